@@ -38,6 +38,31 @@ SimpleName FindSimpleName(ObjHandle e) {
   return {c, id != 0};
 }
 
+// A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
+// denominator.
+bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2; }
+
+bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }
+
+// base^exponent for a scalar name and a plain exponent that the base's declared order (powers
+// at or above it vanish) leaves alone; orderOf() gives that order and is asked only when it
+// matters. A constant's power is evaluated and may change form.
+template <class OrderOf>
+bool IsNamePower(ObjHandle e, SimpleName base, OrderOf orderOf) {
+  ObjHandle exponent = ChildAt(e, 1);
+  if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
+  int order = base.builtin ? -1 : orderOf();
+  return order < 0 || IntPayload(exponent) < order;
+}
+
+// The base name of a factor of a canonical product, with its declaration and class; a null base
+// when the factor is none.
+struct FactorName {
+  ObjHandle base = kNoObj;
+  ObjHandle decl = kNoObj;
+  int commuteClass = 0;
+};
+
 // What a sum's typed monomials ask of their few names over and over, found once per declaration
 // while a CanonicalNamesScope lives: what SimpleNameOf gives, whether the name has a declared
 // order, and the factor order of pairs of names.
@@ -47,24 +72,24 @@ class NameMemo {
 
   SimpleName NameOf(ObjHandle e) { return Find(e).name; }
 
-  // GetNameOrder of the name, asked again each time for a name that has an order, so that each
-  // result depending on it notes that.
-  int OrderOf(ObjHandle e) {
-    Name& entry = Find(e);
-    if (entry.order == kOrderUnknown) {
-      int order = GetNameOrder(e);
-      entry.order = order < 0 ? kNoOrder : kHasOrder;
-      return order;
-    }
-    return entry.order == kNoOrder ? -1 : GetNameOrder(e);
+  int OrderOf(ObjHandle e) { return OrderOf(e, Find(e)); }
+
+  // A factor's base name, its entry found once for what SimpleNameOf and NameOrderOf give.
+  FactorName FactorOf(ObjHandle factor) {
+    bool power = IsTwoChildPower(factor);
+    ObjHandle base = power ? ChildAt(factor, 0) : factor;
+    if (!IsType(base, 'v')) return {};
+    Name& entry = Find(base);
+    if (entry.name.commuteClass == 0) return {};
+    if (power && !IsNamePower(factor, entry.name, [&] { return OrderOf(base, entry); })) return {};
+    return {base, entry.decl, entry.name.commuteClass};
   }
 
-  int FactorOrder(ObjHandle a, int classA, ObjHandle b, int classB) {
-    ObjHandle da = getvardef(a), db = getvardef(b);
+  int FactorOrder(const FactorName& a, const FactorName& b) {
     for (int k = 0; k < pairCount_; ++k)
-      if (pairs_[k].a == da && pairs_[k].b == db) return pairs_[k].order;
-    int order = NameFactorOrder(a, classA, b, classB);
-    if (pairCount_ < kPairs) pairs_[pairCount_++] = {da, db, order};
+      if (pairs_[k].a == a.decl && pairs_[k].b == b.decl) return pairs_[k].order;
+    int order = NameFactorOrder(a.base, a.commuteClass, b.base, b.commuteClass);
+    if (pairCount_ < kPairs) pairs_[pairCount_++] = {a.decl, b.decl, order};
     return order;
   }
 
@@ -83,6 +108,17 @@ class NameMemo {
     ObjHandle a, b;
     int order;
   };
+
+  // GetNameOrder of the name, asked again each time for a name that has an order, so that each
+  // result depending on it notes that.
+  static int OrderOf(ObjHandle e, Name& entry) {
+    if (entry.order == kOrderUnknown) {
+      int order = GetNameOrder(e);
+      entry.order = order < 0 ? kNoOrder : kHasOrder;
+      return order;
+    }
+    return entry.order == kNoOrder ? -1 : GetNameOrder(e);
+  }
 
   // The entry of e's declaration; past the memo's room, the last entry makes way for it.
   Name& Find(ObjHandle e) {
@@ -117,38 +153,27 @@ int ClassOfBase(ObjHandle base) {
   return c != 0 ? c : Commute(base);
 }
 
-int NamesInOrder(ObjHandle a, int classA, ObjHandle b, int classB) {
-  if (gNameMemo.scopes == 0) return NameFactorOrder(a, classA, b, classB);
-  return gNameMemo.FactorOrder(a, classA, b, classB);
-}
-
-// A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
-// denominator.
-bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2; }
-
-// base^exponent for a scalar name and a plain exponent that the base's declared order (powers
-// at or above it vanish) leaves alone. A constant's power is evaluated and may change form.
-bool IsNamePower(ObjHandle e, SimpleName base) {
-  ObjHandle exponent = ChildAt(e, 1);
-  if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
-  int order = base.builtin ? -1 : NameOrderOf(ChildAt(e, 0));
-  return order < 0 || IntPayload(exponent) < order;
-}
-
-bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }
-
 bool IsCanonicalPower(ObjHandle e) {
-  return IsTwoChildPower(e) && IsNamePower(e, SimpleNameOf(ChildAt(e, 0)));
+  if (!IsTwoChildPower(e)) return false;
+  ObjHandle base = ChildAt(e, 0);
+  return IsNamePower(e, SimpleNameOf(base), [base] { return NameOrderOf(base); });
 }
 
-// The base of a factor of a canonical product and its class, or null when the factor is none.
-ObjHandle FactorBase(ObjHandle factor, int& commuteClass) {
+// The base of a factor of a canonical product, with its declaration when the memo is on.
+FactorName FactorBase(ObjHandle factor) {
+  if (gNameMemo.scopes != 0) return gNameMemo.FactorOf(factor);
   bool power = IsTwoChildPower(factor);
   ObjHandle base = power ? ChildAt(factor, 0) : factor;
   SimpleName name = SimpleNameOf(base);
-  commuteClass = name.commuteClass;
-  if (commuteClass == 0 || (power && !IsNamePower(factor, name))) return kNoObj;
-  return base;
+  if (name.commuteClass == 0 ||
+      (power && !IsNamePower(factor, name, [base] { return GetNameOrder(base); })))
+    return {};
+  return {base, kNoObj, name.commuteClass};
+}
+
+int NamesInOrder(const FactorName& a, const FactorName& b) {
+  if (gNameMemo.scopes == 0) return NameFactorOrder(a.base, a.commuteClass, b.base, b.commuteClass);
+  return gNameMemo.FactorOrder(a, b);
 }
 
 // p/q with whole p >= 1 and q >= 1 not in lowest terms or over 1, as people type coefficients
@@ -173,17 +198,14 @@ bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
     if (!reducible || !IsReducibleFraction(leading)) return false;
     if (n == 2 && IntPayload(ChildAt(leading, 0)) == IntPayload(ChildAt(leading, 1))) return false;
   }
-  ObjHandle previous = kNoObj;
-  int previousClass = 0;
+  FactorName previous;
   for (int i = first; i < n; ++i) {
-    int c;
-    ObjHandle base = FactorBase(ChildAt(e, i), c);
-    if (!base) return false;
+    FactorName factor = FactorBase(ChildAt(e, i));
+    if (!factor.base) return false;
     // Strictly before: names order by class and text, a total order, so the sort keeps them
     // where they are and no two merge.
-    if (previous && NamesInOrder(previous, previousClass, base, c) != kOrderFirst) return false;
-    previous = base;
-    previousClass = c;
+    if (previous.base && NamesInOrder(previous, factor) != kOrderFirst) return false;
+    previous = factor;
   }
   return true;
 }
