@@ -34,6 +34,7 @@
 #include "graphs/tag_plots.h"
 #include "graphs/theory_scope.h"
 #include "graphs/view_rotation.h"
+#include "ports/display.h"
 #include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
 #include "numeric/builtin_ids.h"

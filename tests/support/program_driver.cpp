@@ -209,6 +209,17 @@ bool ChooseMenu(int menuPosition, int id) {
   return !greyed;
 }
 
+bool SaveAsThroughMenu(const std::string& path) {
+  TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  bool chosen = ChooseMenu(kFileMenu, kMenuSaveAs);
+  TheShellHost().fileDialogScript = nullptr;
+  Pump();
+  return chosen;
+}
+
 void RestOnMenuItem(int menuPosition, int id, std::function<bool()> seen) {
   const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
   const int position = PositionOf(menu, id);

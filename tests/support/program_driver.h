@@ -60,6 +60,9 @@ void PressKey(int qtKey, int modifiers = 0);
 // menu is open (the program updates the items as the menu opens) is not clicked: the menu is
 // closed with Escape and the answer is false.
 bool ChooseMenu(int menuPosition, int id);
+// File > Save As through ChooseMenu, the file dialog answering `path`; whether the item was
+// chosen. The dialog's script is cleared again afterwards.
+bool SaveAsThroughMenu(const std::string& path);
 // Opens top-level menu `menuPosition` with a click on its title, rests the mouse on its item with
 // command `id`, runs `seen` with the menu still open until it answers true (or a second has
 // gone), and closes the menu with Escape.

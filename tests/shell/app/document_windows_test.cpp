@@ -168,15 +168,6 @@ class DocumentWindows : public test::NotebookWindowTest {
     const int fromRight = button == win::HTCLOSE ? 13 : button == win::HTMAXBUTTON ? 31 : 47;
     return QPoint(right - fromRight, 13);
   }
-  static void SaveAs(const std::string& path) {
-    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
-      chosen = path;
-      return true;
-    };
-    EXPECT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuSaveAs)) << path;
-    TheShellHost().fileDialogScript = nullptr;
-    test::Pump();
-  }
 };
 
 TEST_F(DocumentWindows, TheRestoreButtonInTheMenuBarGivesAFramedWindowWithATitleBar) {
@@ -310,7 +301,7 @@ TEST_F(DocumentWindows, ASavedNotebookIsSeenAgainWhereItsWindowStood) {
   DragFrom(FrameOf(first), QPoint(60, 12), QPoint(37, 21));
   const QRect placed = PlaceOf(first);
   ASSERT_EQ(placed, QRect(restored.topLeft() + QPoint(37, 21), restored.size() - QSize(240, 150)));
-  SaveAs(path);
+  EXPECT_TRUE(test::SaveAsThroughMenu(path));
 
   // A new notebook opens beside it, and is minimised by its own button: the saved one is the
   // active window again, and its close button closes it without a question (it has no changes).

@@ -227,16 +227,6 @@ class NotebookPlacement : public FramePlacement {
     FramePlacement::TearDown();
     std::filesystem::remove_all(folder_);
   }
-  // Save As through the File menu, its dialog answering `path`.
-  static void SaveAs(const std::string& path) {
-    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
-      chosen = path;
-      return true;
-    };
-    EXPECT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuSaveAs)) << path;
-    TheShellHost().fileDialogScript = nullptr;
-    test::Pump();
-  }
   // The window the notebook at path opens in, as the desktop hands the file over.
   static win::HWND Open(const std::string& path) {
     OpenNotebookByPath(path.c_str(), false);
@@ -289,10 +279,10 @@ TEST_F(NotebookPlacement, ASavedNotebookReopensWhereItsWindowStood) {
   const std::string path = (folder_ / "placed.zvn").string();
   const win::HWND first = RestoreFirstWindowAt(QRect(37, 21, 300, 200));
   ASSERT_EQ(NotebookWindow(), QRect(37, 21, 300, 200));
-  SaveAs(path);
+  EXPECT_TRUE(test::SaveAsThroughMenu(path));
   EXPECT_EQ(WindowRecordOf(FileText(path)).substr(0, 18), "~w21 37 200 300 0 ");
   // Saved under another name, the window lets the file go: it opens in a window of its own.
-  SaveAs((folder_ / "other.zvn").string());
+  EXPECT_TRUE(test::SaveAsThroughMenu((folder_ / "other.zvn").string()));
   win::MoveWindow(first, 0, 0, 250, 180, 1);
 
   const win::HWND reopened = Open(path);
@@ -316,7 +306,7 @@ TEST_F(NotebookPlacement, ASavedNotebookReopensWhereItsWindowStood) {
 TEST_F(NotebookPlacement, AHostileWindowRecordOpensTheWindowWholeInTheNotebookArea) {
   const std::string path = (folder_ / "form.zvn").string();
   const win::HWND first = RestoreFirstWindowAt(QRect(0, 0, 250, 180));
-  SaveAs(path);
+  EXPECT_TRUE(test::SaveAsThroughMenu(path));
   const std::string text = FileText(path);
   const std::string record = WindowRecordOf(text);
   ASSERT_FALSE(record.empty());
@@ -380,7 +370,7 @@ TEST_F(NotebookPlacement, AReopenedNotebookIsScrolledWhereItWasSaved) {
   ASSERT_GT(row, FirstProp(gCurDoc->root));
   const QImage shown = Client()->grab().toImage();
   const std::string path = (folder_ / "long.zvn").string();
-  SaveAs(path);
+  EXPECT_TRUE(test::SaveAsThroughMenu(path));
   const std::string text = FileText(path);
   const std::string saved = WindowRecordOf(text);
   std::istringstream numbers(saved.substr(2));
@@ -408,7 +398,7 @@ TEST_F(NotebookPlacement, AReopenedNotebookIsScrolledWhereItWasSaved) {
 
   // The new notebook, saved short, given the long one's record.
   Rows({"a=1"});
-  SaveAs((folder_ / "short.zvn").string());
+  EXPECT_TRUE(test::SaveAsThroughMenu((folder_ / "short.zvn").string()));
   std::string shortText = FileText(folder_ / "short.zvn");
   shortText.replace(shortText.find(WindowRecordOf(shortText)), WindowRecordOf(shortText).size(),
                     saved);

@@ -86,12 +86,7 @@ class StarterLibraryTest : public test::DialogProgramTest {
     // A starter notebook, saved from the program.
     test::TypeText("x+1");
     const std::string path = (folder_ / "a) Algebra/a) First_Steps.zvn").string();
-    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
-      chosen = path;
-      return true;
-    };
-    test::ChooseMenu(test::kFileMenu, kMenuSaveAs);
-    TheShellHost().fileDialogScript = nullptr;
+    ASSERT_TRUE(test::SaveAsThroughMenu(path));
     // The program starts again, with a new notebook of its own.
     CloseAllNotebooks(false);
     ShutdownApplication();

@@ -195,12 +195,7 @@ TEST_F(TenMinutes, TheFirstTenMinutesOfANewUser) {
   // File > Exit and started again on the file: the same notebook comes back.
   const std::string saved = test::NotebookText();
   const std::string path = (folder_ / "ten minutes.zvn").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(test::kFileMenu, kMenuSaveAs);
-  TheShellHost().fileDialogScript = nullptr;
+  ASSERT_TRUE(test::SaveAsThroughMenu(path));
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_FALSE(gCurDoc->modified);
   ChooseMenu(test::kFileMenu, kMenuExit);
