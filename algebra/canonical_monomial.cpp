@@ -225,36 +225,24 @@ void AsNewRecord(ObjHandle e) {
 // A record the full path passes through SimpOne and keeps.
 void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
 
-}  // namespace
-
-bool IsCanonicalCoefficient(ObjHandle e) {
-  if (IsType(e, 'i')) return IntPayload(e) >= 2;  // 0 absorbs, 1 goes
-  if (!IsType(e, '/') || ChildCount(e) != 2) return false;
-  ObjHandle num = ChildAt(e, 0), den = ChildAt(e, 1);
-  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
-  int32_t p = IntPayload(num), q = IntPayload(den);
-  return p >= 1 && q >= 2 && Gcd(p, q) == 1;
+// The leading fraction p/q of a product typed out of lowest terms (reduced to p/q in lowest
+// terms): the fraction in lowest terms, or a whole number in its slot, or nothing for 1.
+void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q) {
+  ObjHandle leading = ChildAt(e, 0);
+  if (q == 1 && p == 1) {
+    DisposeObjQuietly(RemoveChild(e, 0));
+  } else if (q == 1) {
+    DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
+  } else {
+    IntPayload(ChildAt(leading, 0)) = p;
+    IntPayload(ChildAt(leading, 1)) = q;
+  }
 }
 
-ObjHandle KeepCanonicalProduct(ObjHandle e) {
-  if (!gShortcutOn || !IsCanonicalProduct(e, true) || HasUserRules(kComputationSimplify))
-    return kNoObj;
-  OwnedObj owner(e);
-  ObjHandle leading = ChildAt(e, 0);
-  if (IsType(leading, '/') && !IsCanonicalCoefficient(leading)) {
-    // The fraction in lowest terms: p/q, a whole number, or nothing for 1.
-    int32_t& p = IntPayload(ChildAt(leading, 0));
-    int32_t& q = IntPayload(ChildAt(leading, 1));
-    auto g = static_cast<int32_t>(Gcd(p, q));
-    p /= g;
-    q /= g;
-    // A whole number takes the fraction's slot; 1 leaves the product.
-    if (q == 1 && p == 1)
-      DisposeObjQuietly(RemoveChild(e, 0));
-    else if (q == 1)
-      DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
-  }
-  // The full path builds the product, its coefficient and the powers anew from the names.
+// The headers the full path gives a product IsCanonicalProduct accepts (its coefficient in
+// lowest terms): the records it builds anew from the names start fresh, the names it keeps are
+// marked.
+void MarkProductRecords(ObjHandle e) {
   AsNewRecord(e);
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle factor = ChildAt(e, i);
@@ -272,16 +260,138 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
       AsSimplified(factor);
     }
   }
+}
+
+// A power IsCanonicalPower accepts: the full path keeps the base and the exponent and builds the
+// power anew.
+void KeepPowerRecords(ObjHandle e) {
+  AsNewRecord(e);
+  AsSimplified(ChildAt(e, 0));
+  AsSimplified(ChildAt(e, 1));
+}
+
+// The sum's key of a factor FactorOf read, a name or a power of one, as MakeSumTermKey reads it.
+FactorKey FactorKeyOf(ObjHandle f, const FactorName& factor) {
+  LeafKey base{'v', factor.decl.value};
+  if (factor.base == f) return {'l', base, {0, 0}};
+  return {'^', base, {'i', static_cast<uint32_t>(IntPayload(ChildAt(f, 1)))}};
+}
+
+// The coefficient a product starts with as ReadTypedMonomial takes it: none, a whole number of
+// 2 or more, or a fraction of whole numbers in lowest terms or out of them, with `first` the
+// index of the first factor after it; false for any other leading number.
+bool ReadCoefficient(ObjHandle e, TypedMonomial& read, int& first) {
+  ObjHandle leading = ChildAt(e, 0);
+  first = 0;
+  if (IsType(leading, 'i')) {
+    read.p = IntPayload(leading);
+    first = 1;
+    return read.p >= 2;
+  }
+  if (!IsType(leading, '/')) return true;
+  first = 1;
+  if (ChildCount(leading) != 2) return false;
+  ObjHandle num = ChildAt(leading, 0), den = ChildAt(leading, 1);
+  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
+  int32_t p = IntPayload(num), q = IntPayload(den);
+  if (p < 1 || q < 1) return false;
+  auto g = static_cast<int32_t>(Gcd(p, q));
+  read.reduced = q == 1 || g != 1;
+  read.p = p / g;
+  read.q = q / g;
+  // 1 leaves the product, which must keep two factors; a fraction the sum cannot take off
+  // stays on its term.
+  if (read.p == 1 && read.q == 1) {
+    read.p = 0;
+    if (ChildCount(e) == 2) return false;
+  }
+  return read.q == 1 || (read.p < kTermFractionLimit && read.q < kTermFractionLimit);
+}
+
+// IsCanonicalProduct(e, true) with the memo, in the same walk the coefficient, the class and
+// the keys of the factors after the coefficient.
+TypedMonomial ReadCanonicalProduct(ObjHandle e) {
+  int n = ChildCount(e);
+  if (n < 2) return {};
+  TypedMonomial read;
+  int first;
+  if (!ReadCoefficient(e, read, first)) return {};
+  read.kind = TypedMonomial::Kind::kProduct;
+  read.commuteClass = kClassConstant;
+  read.nameFactors = n - first;
+  FactorName previous;
+  for (int i = first; i < n; ++i) {
+    ObjHandle f = ChildAt(e, i);
+    FactorName factor = gNameMemo.FactorOf(f);
+    if (!factor.base) return {};
+    if (previous.base && gNameMemo.FactorOrder(previous, factor) != kOrderFirst) return {};
+    previous = factor;
+    read.commuteClass = std::max(read.commuteClass, factor.commuteClass);
+    if (i - first < kMaxKeyFactors) read.keys[i - first] = FactorKeyOf(f, factor);
+  }
+  return read;
+}
+
+}  // namespace
+
+bool IsCanonicalCoefficient(ObjHandle e) {
+  if (IsType(e, 'i')) return IntPayload(e) >= 2;  // 0 absorbs, 1 goes
+  if (!IsType(e, '/') || ChildCount(e) != 2) return false;
+  ObjHandle num = ChildAt(e, 0), den = ChildAt(e, 1);
+  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
+  int32_t p = IntPayload(num), q = IntPayload(den);
+  return p >= 1 && q >= 2 && Gcd(p, q) == 1;
+}
+
+ObjHandle KeepCanonicalProduct(ObjHandle e) {
+  if (!gShortcutOn || !IsCanonicalProduct(e, true) || HasUserRules(kComputationSimplify))
+    return kNoObj;
+  OwnedObj owner(e);
+  ObjHandle leading = ChildAt(e, 0);
+  if (IsType(leading, '/') && !IsCanonicalCoefficient(leading)) {
+    int32_t p = IntPayload(ChildAt(leading, 0)), q = IntPayload(ChildAt(leading, 1));
+    auto g = static_cast<int32_t>(Gcd(p, q));
+    ReduceLeadingFraction(e, p / g, q / g);
+  }
+  MarkProductRecords(e);
   return owner.release();
 }
 
 ObjHandle KeepCanonicalPower(ObjHandle e) {
   if (!gShortcutOn || !IsCanonicalPower(e) || HasUserRules(kComputationSimplify)) return kNoObj;
-  // The full path keeps the base and the exponent and builds the power anew.
-  AsNewRecord(e);
-  AsSimplified(ChildAt(e, 0));
-  AsSimplified(ChildAt(e, 1));
+  KeepPowerRecords(e);
   return e;
+}
+
+TypedMonomial ReadTypedMonomial(ObjHandle e) {
+  if (!gShortcutOn || gNameMemo.scopes == 0) return {};
+  TypedMonomial read;
+  switch (TypeOf(e)) {
+    case 'v':
+    case '^': {
+      FactorName factor = gNameMemo.FactorOf(e);
+      if (!factor.base) return {};
+      bool name = factor.base == e;
+      read.kind = name ? TypedMonomial::Kind::kName : TypedMonomial::Kind::kPower;
+      read.commuteClass = factor.commuteClass;
+      read.nameFactors = 1;
+      read.keys[0] = FactorKeyOf(e, factor);
+      return read;
+    }
+    case '*':
+      return ReadCanonicalProduct(e);
+    default:
+      return {};
+  }
+}
+
+void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read) {
+  if (read.kind == TypedMonomial::Kind::kPower) {
+    KeepPowerRecords(e);
+  } else if (read.kind == TypedMonomial::Kind::kProduct) {
+    if (read.reduced) ReduceLeadingFraction(e, read.p == 0 ? 1 : read.p, read.q);
+    MarkProductRecords(e);
+  }
 }
 
 bool IsCanonicalMonomial(ObjHandle e) {

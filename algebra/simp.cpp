@@ -56,8 +56,9 @@ namespace {
 
 // One pass of the handlers and the user rules, and whether the sum or product handler knows its
 // result is final; `depthChecked` when the caller already knows the expression is within the
-// depth limit.
-SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked) {
+// depth limit; `typedMonomials` for a sum of typed monomials (IsSumOfTypedMonomials) while a
+// CanonicalNamesScope lives and no Simplify rule is in scope, collected the direct way.
+SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked, bool typedMonomials = false) {
   if (!expr) AssertionFailure("SimpOne");
   OwnedObj owned(expr);
   PollInterrupt();
@@ -68,7 +69,9 @@ SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked) {
   RecursionGuard guard;
   SimplifiedExpr pass;
   auto handler = gSimpOps.Find(TypeOf(expr));
-  if (handler == SimpSum)
+  if (handler == SimpSum && typedMonomials)
+    pass = SimpTypedMonomialSumKnowingFinal(owned.release());
+  else if (handler == SimpSum)
     pass = SimpSumKnowingFinal(owned.release());
   else if (handler == SimpProduct)
     pass = SimpProductKnowingFinal(owned.release());
@@ -178,7 +181,8 @@ ObjHandle AutoSimplify(ObjHandle expr) {
       SimplifiedExpr simplified;
       {
         CanonicalNamesScope typedNames;
-        simplified = SimpPass(e.release(), true);
+        // The terms' monomials are kept as they are only while no rule may rewrite them.
+        simplified = SimpPass(e.release(), true, !HasUserRules(kComputationSimplify));
       }
       e.reset(simplified.result);
       if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;
