@@ -40,16 +40,15 @@ SimpleName FindSimpleName(ObjHandle e) {
 
 // A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
 // denominator.
-bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2; }
+bool IsPlainExponent(ObjHandle e) { return e && TypeOf(e) == 'i' && IntPayload(e) >= 2; }
 
 bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }
 
-// base^exponent for a scalar name and a plain exponent that the base's declared order (powers
-// at or above it vanish) leaves alone; orderOf() gives that order and is asked only when it
+// Whether base^exponent, given its exponent, is a scalar name to a plain exponent that the base's
+// declared order (powers at or above it vanish) leaves alone; orderOf() gives that order and is asked only when it
 // matters. A constant's power is evaluated and may change form.
 template <class OrderOf>
-bool IsNamePower(ObjHandle e, SimpleName base, OrderOf orderOf) {
-  ObjHandle exponent = ChildAt(e, 1);
+bool IsNamePower(ObjHandle exponent, SimpleName base, OrderOf orderOf) {
   if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
   int order = base.builtin ? -1 : orderOf();
   return order < 0 || IntPayload(exponent) < order;
@@ -76,12 +75,20 @@ class NameMemo {
 
   // A factor's base name, its entry found once for what SimpleNameOf and NameOrderOf give.
   FactorName FactorOf(ObjHandle factor) {
-    bool power = IsTwoChildPower(factor);
-    ObjHandle base = power ? ChildAt(factor, 0) : factor;
-    if (!IsType(base, 'v')) return {};
+    if (!factor) return {};
+    const ObjHeader& h = Hdr(factor);
+    ObjHandle base = factor, exponent = kNoObj;
+    if (h.type == '^' && h.childCount == 2) {
+      base = ChildAt(factor, 0);
+      exponent = ChildAt(factor, 1);
+      if (!base || TypeOf(base) != 'v') return {};
+    } else if (h.type != 'v') {
+      return {};
+    }
     Name& entry = Find(base);
     if (entry.name.commuteClass == 0) return {};
-    if (power && !IsNamePower(factor, entry.name, [&] { return OrderOf(base, entry); })) return {};
+    if (exponent && !IsNamePower(exponent, entry.name, [&] { return OrderOf(base, entry); }))
+      return {};
     return {base, entry.decl, entry.name.commuteClass};
   }
 
@@ -156,7 +163,7 @@ int ClassOfBase(ObjHandle base) {
 bool IsCanonicalPower(ObjHandle e) {
   if (!IsTwoChildPower(e)) return false;
   ObjHandle base = ChildAt(e, 0);
-  return IsNamePower(e, SimpleNameOf(base), [base] { return NameOrderOf(base); });
+  return IsNamePower(ChildAt(e, 1), SimpleNameOf(base), [base] { return NameOrderOf(base); });
 }
 
 // The base of a factor of a canonical product, with its declaration when the memo is on.
@@ -166,7 +173,7 @@ FactorName FactorBase(ObjHandle factor) {
   ObjHandle base = power ? ChildAt(factor, 0) : factor;
   SimpleName name = SimpleNameOf(base);
   if (name.commuteClass == 0 ||
-      (power && !IsNamePower(factor, name, [base] { return GetNameOrder(base); })))
+      (power && !IsNamePower(ChildAt(factor, 1), name, [base] { return GetNameOrder(base); })))
     return {};
   return {base, kNoObj, name.commuteClass};
 }
@@ -211,28 +218,32 @@ bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
 }
 
 // The header a record built anew has (as NewObj leaves it); its place in its parent stays.
-void AsNewRecord(ObjHandle e) {
-  ObjHeader& h = Hdr(e);
-  ObjHeader fresh{};
-  fresh.type = h.type;
-  fresh.childCount = h.childCount;
-  fresh.parent = h.parent;
-  fresh.indexInParent = h.parent ? h.indexInParent : -1;
-  fresh.background = kDefaultBackground;
-  h = fresh;
+void AsNewHeader(ObjHeader& h) {
+  h.outlineLevel = 0;
+  h.flags = 0;
+  h.sizeLevel = 0;
+  h.box = Zone{};
+  if (!h.parent) h.indexInParent = -1;
+  h.background = kDefaultBackground;
+  h.foreground = 0;
 }
+
+void AsNewRecord(ObjHandle e) { AsNewHeader(Hdr(e)); }
 
 // A record the full path passes through SimpOne and keeps.
 void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
 
 // The leading fraction p/q of a product typed out of lowest terms (reduced to p/q in lowest
-// terms): the fraction in lowest terms, or a whole number in its slot, or nothing for 1.
+// terms): the fraction in lowest terms, or a whole number in its slot (its numerator's record),
+// or nothing for 1.
 void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q) {
   ObjHandle leading = ChildAt(e, 0);
   if (q == 1 && p == 1) {
     DisposeObjQuietly(RemoveChild(e, 0));
   } else if (q == 1) {
-    DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
+    ObjHandle whole = TakeChild0(leading);
+    IntPayload(whole) = p;
+    DisposeObjQuietly(ExchangeChild(e, 0, whole));
   } else {
     IntPayload(ChildAt(leading, 0)) = p;
     IntPayload(ChildAt(leading, 1)) = q;
@@ -243,21 +254,28 @@ void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q) {
 // lowest terms): the records it builds anew from the names start fresh, the names it keeps are
 // marked.
 void MarkProductRecords(ObjHandle e) {
-  AsNewRecord(e);
-  for (int i = 0; i < ChildCount(e); ++i) {
+  ObjHeader& product = Hdr(e);
+  AsNewHeader(product);
+  for (int i = 0; i < product.childCount; ++i) {
     ObjHandle factor = ChildAt(e, i);
-    if (IsType(factor, 'i')) {
-      AsNewRecord(factor);
-    } else if (IsType(factor, '/')) {
-      AsNewRecord(factor);
-      AsNewRecord(ChildAt(factor, 0));
-      AsNewRecord(ChildAt(factor, 1));
-    } else if (IsType(factor, '^')) {
-      AsNewRecord(factor);
-      AsNewRecord(ChildAt(factor, 1));
-      AsSimplified(ChildAt(factor, 0));
-    } else {
-      AsSimplified(factor);
+    ObjHeader& h = Hdr(factor);
+    switch (h.type) {
+      case 'i':
+        AsNewHeader(h);
+        break;
+      case '/':
+        AsNewHeader(h);
+        AsNewRecord(ChildAt(factor, 0));
+        AsNewRecord(ChildAt(factor, 1));
+        break;
+      case '^':
+        AsNewHeader(h);
+        AsNewRecord(ChildAt(factor, 1));
+        AsSimplified(ChildAt(factor, 0));
+        break;
+      default:
+        h.flags |= kObjCollapseCheck;
+        break;
     }
   }
 }
