@@ -45,8 +45,8 @@ bool IsPlainExponent(ObjHandle e) { return e && TypeOf(e) == 'i' && IntPayload(e
 bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }
 
 // Whether base^exponent, given its exponent, is a scalar name to a plain exponent that the base's
-// declared order (powers at or above it vanish) leaves alone; orderOf() gives that order and is asked only when it
-// matters. A constant's power is evaluated and may change form.
+// declared order (powers at or above it vanish) leaves alone; orderOf() gives that order and is
+// asked only when it matters. A constant's power is evaluated and may change form.
 template <class OrderOf>
 bool IsNamePower(ObjHandle exponent, SimpleName base, OrderOf orderOf) {
   if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
