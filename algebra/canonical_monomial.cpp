@@ -40,16 +40,15 @@ SimpleName FindSimpleName(ObjHandle e) {
 
 // A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
 // denominator.
-bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2; }
+bool IsPlainExponent(ObjHandle e) { return e && TypeOf(e) == 'i' && IntPayload(e) >= 2; }
 
 bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }
 
-// base^exponent for a scalar name and a plain exponent that the base's declared order (powers
-// at or above it vanish) leaves alone; orderOf() gives that order and is asked only when it
-// matters. A constant's power is evaluated and may change form.
+// Whether base^exponent, given its exponent, is a scalar name to a plain exponent that the base's
+// declared order (powers at or above it vanish) leaves alone; orderOf() gives that order and is
+// asked only when it matters. A constant's power is evaluated and may change form.
 template <class OrderOf>
-bool IsNamePower(ObjHandle e, SimpleName base, OrderOf orderOf) {
-  ObjHandle exponent = ChildAt(e, 1);
+bool IsNamePower(ObjHandle exponent, SimpleName base, OrderOf orderOf) {
   if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
   int order = base.builtin ? -1 : orderOf();
   return order < 0 || IntPayload(exponent) < order;
@@ -76,12 +75,20 @@ class NameMemo {
 
   // A factor's base name, its entry found once for what SimpleNameOf and NameOrderOf give.
   FactorName FactorOf(ObjHandle factor) {
-    bool power = IsTwoChildPower(factor);
-    ObjHandle base = power ? ChildAt(factor, 0) : factor;
-    if (!IsType(base, 'v')) return {};
+    if (!factor) return {};
+    const ObjHeader& h = Hdr(factor);
+    ObjHandle base = factor, exponent = kNoObj;
+    if (h.type == '^' && h.childCount == 2) {
+      base = ChildAt(factor, 0);
+      exponent = ChildAt(factor, 1);
+      if (!base || TypeOf(base) != 'v') return {};
+    } else if (h.type != 'v') {
+      return {};
+    }
     Name& entry = Find(base);
     if (entry.name.commuteClass == 0) return {};
-    if (power && !IsNamePower(factor, entry.name, [&] { return OrderOf(base, entry); })) return {};
+    if (exponent && !IsNamePower(exponent, entry.name, [&] { return OrderOf(base, entry); }))
+      return {};
     return {base, entry.decl, entry.name.commuteClass};
   }
 
@@ -156,7 +163,7 @@ int ClassOfBase(ObjHandle base) {
 bool IsCanonicalPower(ObjHandle e) {
   if (!IsTwoChildPower(e)) return false;
   ObjHandle base = ChildAt(e, 0);
-  return IsNamePower(e, SimpleNameOf(base), [base] { return NameOrderOf(base); });
+  return IsNamePower(ChildAt(e, 1), SimpleNameOf(base), [base] { return NameOrderOf(base); });
 }
 
 // The base of a factor of a canonical product, with its declaration when the memo is on.
@@ -166,7 +173,7 @@ FactorName FactorBase(ObjHandle factor) {
   ObjHandle base = power ? ChildAt(factor, 0) : factor;
   SimpleName name = SimpleNameOf(base);
   if (name.commuteClass == 0 ||
-      (power && !IsNamePower(factor, name, [base] { return GetNameOrder(base); })))
+      (power && !IsNamePower(ChildAt(factor, 1), name, [base] { return GetNameOrder(base); })))
     return {};
   return {base, kNoObj, name.commuteClass};
 }
@@ -211,19 +218,137 @@ bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
 }
 
 // The header a record built anew has (as NewObj leaves it); its place in its parent stays.
-void AsNewRecord(ObjHandle e) {
-  ObjHeader& h = Hdr(e);
-  ObjHeader fresh{};
-  fresh.type = h.type;
-  fresh.childCount = h.childCount;
-  fresh.parent = h.parent;
-  fresh.indexInParent = h.parent ? h.indexInParent : -1;
-  fresh.background = kDefaultBackground;
-  h = fresh;
+void AsNewHeader(ObjHeader& h) {
+  h.outlineLevel = 0;
+  h.flags = 0;
+  h.sizeLevel = 0;
+  h.box = Zone{};
+  if (!h.parent) h.indexInParent = -1;
+  h.background = kDefaultBackground;
+  h.foreground = 0;
 }
+
+void AsNewRecord(ObjHandle e) { AsNewHeader(Hdr(e)); }
 
 // A record the full path passes through SimpOne and keeps.
 void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
+
+// The leading fraction p/q of a product typed out of lowest terms (reduced to p/q in lowest
+// terms): the fraction in lowest terms, or a whole number in its slot (its numerator's record),
+// or nothing for 1.
+void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q) {
+  ObjHandle leading = ChildAt(e, 0);
+  if (q == 1 && p == 1) {
+    DisposeObjQuietly(RemoveChild(e, 0));
+  } else if (q == 1) {
+    ObjHandle whole = TakeChild0(leading);
+    IntPayload(whole) = p;
+    DisposeObjQuietly(ExchangeChild(e, 0, whole));
+  } else {
+    IntPayload(ChildAt(leading, 0)) = p;
+    IntPayload(ChildAt(leading, 1)) = q;
+  }
+}
+
+// The headers the full path gives a product IsCanonicalProduct accepts (its coefficient in
+// lowest terms): the records it builds anew from the names start fresh, the names it keeps are
+// marked.
+void MarkProductRecords(ObjHandle e) {
+  ObjHeader& product = Hdr(e);
+  AsNewHeader(product);
+  for (int i = 0; i < product.childCount; ++i) {
+    ObjHandle factor = ChildAt(e, i);
+    ObjHeader& h = Hdr(factor);
+    switch (h.type) {
+      case 'i':
+        AsNewHeader(h);
+        break;
+      case '/':
+        AsNewHeader(h);
+        AsNewRecord(ChildAt(factor, 0));
+        AsNewRecord(ChildAt(factor, 1));
+        break;
+      case '^':
+        AsNewHeader(h);
+        AsNewRecord(ChildAt(factor, 1));
+        AsSimplified(ChildAt(factor, 0));
+        break;
+      default:
+        h.flags |= kObjCollapseCheck;
+        break;
+    }
+  }
+}
+
+// A power IsCanonicalPower accepts: the full path keeps the base and the exponent and builds the
+// power anew.
+void KeepPowerRecords(ObjHandle e) {
+  AsNewRecord(e);
+  AsSimplified(ChildAt(e, 0));
+  AsSimplified(ChildAt(e, 1));
+}
+
+// The sum's key of a factor FactorOf read, a name or a power of one, as MakeSumTermKey reads it.
+FactorKey FactorKeyOf(ObjHandle f, const FactorName& factor) {
+  LeafKey base{'v', factor.decl.value};
+  if (factor.base == f) return {'l', base, {0, 0}};
+  return {'^', base, {'i', static_cast<uint32_t>(IntPayload(ChildAt(f, 1)))}};
+}
+
+// The coefficient a product starts with as ReadTypedMonomial takes it: none, a whole number of
+// 2 or more, or a fraction of whole numbers in lowest terms or out of them, with `first` the
+// index of the first factor after it; false for any other leading number.
+bool ReadCoefficient(ObjHandle e, TypedMonomial& read, int& first) {
+  ObjHandle leading = ChildAt(e, 0);
+  first = 0;
+  if (IsType(leading, 'i')) {
+    read.p = IntPayload(leading);
+    first = 1;
+    return read.p >= 2;
+  }
+  if (!IsType(leading, '/')) return true;
+  first = 1;
+  if (ChildCount(leading) != 2) return false;
+  ObjHandle num = ChildAt(leading, 0), den = ChildAt(leading, 1);
+  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
+  int32_t p = IntPayload(num), q = IntPayload(den);
+  if (p < 1 || q < 1) return false;
+  auto g = static_cast<int32_t>(Gcd(p, q));
+  read.reduced = q == 1 || g != 1;
+  read.p = p / g;
+  read.q = q / g;
+  // 1 leaves the product, which must keep two factors; a fraction the sum cannot take off
+  // stays on its term.
+  if (read.p == 1 && read.q == 1) {
+    read.p = 0;
+    if (ChildCount(e) == 2) return false;
+  }
+  return read.q == 1 || (read.p < kTermFractionLimit && read.q < kTermFractionLimit);
+}
+
+// IsCanonicalProduct(e, true) with the memo, in the same walk the coefficient, the class and
+// the keys of the factors after the coefficient.
+TypedMonomial ReadCanonicalProduct(ObjHandle e) {
+  int n = ChildCount(e);
+  if (n < 2) return {};
+  TypedMonomial read;
+  int first;
+  if (!ReadCoefficient(e, read, first)) return {};
+  read.kind = TypedMonomial::Kind::kProduct;
+  read.commuteClass = kClassConstant;
+  read.nameFactors = n - first;
+  FactorName previous;
+  for (int i = first; i < n; ++i) {
+    ObjHandle f = ChildAt(e, i);
+    FactorName factor = gNameMemo.FactorOf(f);
+    if (!factor.base) return {};
+    if (previous.base && gNameMemo.FactorOrder(previous, factor) != kOrderFirst) return {};
+    previous = factor;
+    read.commuteClass = std::max(read.commuteClass, factor.commuteClass);
+    if (i - first < kMaxKeyFactors) read.keys[i - first] = FactorKeyOf(f, factor);
+  }
+  return read;
+}
 
 }  // namespace
 
@@ -242,46 +367,49 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
   OwnedObj owner(e);
   ObjHandle leading = ChildAt(e, 0);
   if (IsType(leading, '/') && !IsCanonicalCoefficient(leading)) {
-    // The fraction in lowest terms: p/q, a whole number, or nothing for 1.
-    int32_t& p = IntPayload(ChildAt(leading, 0));
-    int32_t& q = IntPayload(ChildAt(leading, 1));
+    int32_t p = IntPayload(ChildAt(leading, 0)), q = IntPayload(ChildAt(leading, 1));
     auto g = static_cast<int32_t>(Gcd(p, q));
-    p /= g;
-    q /= g;
-    // A whole number takes the fraction's slot; 1 leaves the product.
-    if (q == 1 && p == 1)
-      DisposeObjQuietly(RemoveChild(e, 0));
-    else if (q == 1)
-      DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
+    ReduceLeadingFraction(e, p / g, q / g);
   }
-  // The full path builds the product, its coefficient and the powers anew from the names.
-  AsNewRecord(e);
-  for (int i = 0; i < ChildCount(e); ++i) {
-    ObjHandle factor = ChildAt(e, i);
-    if (IsType(factor, 'i')) {
-      AsNewRecord(factor);
-    } else if (IsType(factor, '/')) {
-      AsNewRecord(factor);
-      AsNewRecord(ChildAt(factor, 0));
-      AsNewRecord(ChildAt(factor, 1));
-    } else if (IsType(factor, '^')) {
-      AsNewRecord(factor);
-      AsNewRecord(ChildAt(factor, 1));
-      AsSimplified(ChildAt(factor, 0));
-    } else {
-      AsSimplified(factor);
-    }
-  }
+  MarkProductRecords(e);
   return owner.release();
 }
 
 ObjHandle KeepCanonicalPower(ObjHandle e) {
   if (!gShortcutOn || !IsCanonicalPower(e) || HasUserRules(kComputationSimplify)) return kNoObj;
-  // The full path keeps the base and the exponent and builds the power anew.
-  AsNewRecord(e);
-  AsSimplified(ChildAt(e, 0));
-  AsSimplified(ChildAt(e, 1));
+  KeepPowerRecords(e);
   return e;
+}
+
+TypedMonomial ReadTypedMonomial(ObjHandle e) {
+  if (!gShortcutOn || gNameMemo.scopes == 0) return {};
+  TypedMonomial read;
+  switch (TypeOf(e)) {
+    case 'v':
+    case '^': {
+      FactorName factor = gNameMemo.FactorOf(e);
+      if (!factor.base) return {};
+      bool name = factor.base == e;
+      read.kind = name ? TypedMonomial::Kind::kName : TypedMonomial::Kind::kPower;
+      read.commuteClass = factor.commuteClass;
+      read.nameFactors = 1;
+      read.keys[0] = FactorKeyOf(e, factor);
+      return read;
+    }
+    case '*':
+      return ReadCanonicalProduct(e);
+    default:
+      return {};
+  }
+}
+
+void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read) {
+  if (read.kind == TypedMonomial::Kind::kPower) {
+    KeepPowerRecords(e);
+  } else if (read.kind == TypedMonomial::Kind::kProduct) {
+    if (read.reduced) ReduceLeadingFraction(e, read.p == 0 ? 1 : read.p, read.q);
+    MarkProductRecords(e);
+  }
 }
 
 bool IsCanonicalMonomial(ObjHandle e) {

@@ -9,6 +9,7 @@
 // anew start with a fresh header, names it keeps are marked for the collapse check).
 #pragma once
 
+#include "algebra/sum_term_keys.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -31,6 +32,34 @@ bool IsCanonicalMonomial(ObjHandle e);
 // Commute of such a monomial (IsCanonicalMonomial), from its names alone: the largest class of
 // its names, the coefficient and the exponents being constants.
 int CanonicalMonomialClass(ObjHandle e);
+
+// A term of a sum as one walk over it finds it (ReadTypedMonomial): a name, power or product
+// KeepCanonicalPower and KeepCanonicalProduct keep, or a simple name; the coefficient a product
+// starts with, in lowest terms; its class (CanonicalMonomialClass); and the sum's keys
+// (MakeSumTermKey) of its factors after the coefficient, each a name or a power of one.
+struct TypedMonomial {
+  enum class Kind : uint8_t { kNone, kName, kPower, kProduct };
+  Kind kind = Kind::kNone;
+  bool reduced = false;  // the product's fraction is typed out of lowest terms
+  int32_t p = 0, q = 1;  // the coefficient p/q (q 1 for a whole number); p 0 for none
+  int commuteClass = 0;
+  int nameFactors = 0;               // the factors after the coefficient; 1 for a name or power
+  FactorKey keys[kMaxKeyFactors]{};  // of the first of them
+};
+
+// e read while a CanonicalNamesScope lives and no Simplify rule is in scope (the caller checks
+// once): the name memo answers as it does for IsCanonicalProduct(e, true), IsCanonicalPower(e)
+// and a simple name, from one walk. Kind::kNone where e is no such term, where its fraction in
+// lowest terms has a side of kTermFractionLimit or more (a sum leaves such a fraction on its
+// term), or where the shortcut is off; e is only read.
+TypedMonomial ReadTypedMonomial(ObjHandle e);
+// For a product or power ReadTypedMonomial accepted: what KeepCanonicalProduct or
+// KeepCanonicalPower does to its records (a name is kept as it is).
+void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read);
+
+// A fraction a term list takes as a multiplier (a sum term's coefficient, a product factor's
+// exponent) has sides below this; a larger one stays in its term.
+constexpr int32_t kTermFractionLimit = 50000000;
 
 // While one lives, what the functions above ask of a name (its class, whether it is a built-in,
 // its declared order, the order of two names as factors) is found once per declaration: for a

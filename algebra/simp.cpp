@@ -14,6 +14,7 @@
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/owned_obj.h"
+#include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -56,8 +57,9 @@ namespace {
 
 // One pass of the handlers and the user rules, and whether the sum or product handler knows its
 // result is final; `depthChecked` when the caller already knows the expression is within the
-// depth limit.
-SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked) {
+// depth limit; `typedMonomials` for a sum of typed monomials (IsSumOfTypedMonomials) while a
+// CanonicalNamesScope lives and no Simplify rule is in scope, collected the direct way.
+SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked, bool typedMonomials = false) {
   if (!expr) AssertionFailure("SimpOne");
   OwnedObj owned(expr);
   PollInterrupt();
@@ -68,7 +70,9 @@ SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked) {
   RecursionGuard guard;
   SimplifiedExpr pass;
   auto handler = gSimpOps.Find(TypeOf(expr));
-  if (handler == SimpSum)
+  if (handler == SimpSum && typedMonomials)
+    pass = SimpTypedMonomialSumKnowingFinal(owned.release());
+  else if (handler == SimpSum)
     pass = SimpSumKnowingFinal(owned.release());
   else if (handler == SimpProduct)
     pass = SimpProductKnowingFinal(owned.release());
@@ -96,14 +100,16 @@ bool IsKnownFixedPoint(ObjHandle e, bool knownByHandler) {
 // A factor of a monomial as people type it: a name or number, a name to a whole power, or a
 // fraction of whole numbers.
 bool IsMonomialFactor(ObjHandle f) {
-  switch (TypeOf(f)) {
+  if (!f) return false;
+  const ObjHeader& h = Hdr(f);
+  switch (h.type) {
     case 'v':
     case 'i':
       return true;
     case '^':
-      return ChildCount(f) == 2 && TypeOf(ChildAt(f, 0)) == 'v' && TypeOf(ChildAt(f, 1)) == 'i';
+      return h.childCount == 2 && IsType(ChildAt(f, 0), 'v') && IsType(ChildAt(f, 1), 'i');
     case '/':
-      return ChildCount(f) == 2 && TypeOf(ChildAt(f, 0)) == 'i' && TypeOf(ChildAt(f, 1)) == 'i';
+      return h.childCount == 2 && IsType(ChildAt(f, 0), 'i') && IsType(ChildAt(f, 1), 'i');
     default:
       return false;
   }
@@ -116,14 +122,13 @@ bool IsSumOfTypedMonomials(ObjHandle e) {
   if (TypeOf(e) != '+' || ChildCount(e) < 2) return false;
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle term = ChildAt(e, i);
-    if (term && TypeOf(term) == '-') term = ChildAt(term, 0);
-    if (!term) return false;
-    if (TypeOf(term) != '*') {
+    if (IsType(term, '-')) term = ChildAt(term, 0);
+    if (!IsType(term, '*')) {
       if (!IsMonomialFactor(term)) return false;
       continue;
     }
-    for (int k = 0; k < ChildCount(term); ++k)
-      if (!ChildAt(term, k) || !IsMonomialFactor(ChildAt(term, k))) return false;
+    for (int k = 0, n = ChildCount(term); k < n; ++k)
+      if (!IsMonomialFactor(ChildAt(term, k))) return false;
   }
   return true;
 }
@@ -178,7 +183,8 @@ ObjHandle AutoSimplify(ObjHandle expr) {
       SimplifiedExpr simplified;
       {
         CanonicalNamesScope typedNames;
-        simplified = SimpPass(e.release(), true);
+        // The terms' monomials are kept as they are only while no rule may rewrite them.
+        simplified = SimpPass(e.release(), true, !HasUserRules(kComputationSimplify));
       }
       e.reset(simplified.result);
       if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;

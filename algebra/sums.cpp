@@ -7,6 +7,7 @@
 #include "algebra/order.h"
 #include "algebra/simp_entry.h"
 #include "algebra/sums_products.h"
+#include "algebra/typed_monomial_terms.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
@@ -182,6 +183,14 @@ bool IsFinalSumList(const TermList& list) {
   return true;
 }
 
+// The sum of a list of its terms, sorted and merged, and whether it is known final.
+SimplifiedExpr SumOfTermList(TermListPtr list) {
+  SortAndMergeSumTerms(*list);
+  bool final = IsFinalSumList(*list);
+  ObjHandle result = FoldIntoRange(TermListToSum(std::move(list)));
+  return {result, final && IsType(result, '+')};
+}
+
 }  // namespace
 
 ObjHandle TermListToSum(TermListPtr list) {
@@ -243,11 +252,11 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 }
 
 SimplifiedExpr SimpSumKnowingFinal(ObjHandle e) {
-  TermListPtr list = BuildTermList(e, '+', '-', '*');
-  SortAndMergeSumTerms(*list);
-  bool final = IsFinalSumList(*list);
-  ObjHandle result = FoldIntoRange(TermListToSum(std::move(list)));
-  return {result, final && IsType(result, '+')};
+  return SumOfTermList(BuildTermList(e, '+', '-', '*'));
+}
+
+SimplifiedExpr SimpTypedMonomialSumKnowingFinal(ObjHandle e) {
+  return SumOfTermList(BuildTypedMonomialTermList(e));
 }
 
 ObjHandle SimpSum(ObjHandle e) { return SimpSumKnowingFinal(e).result; }

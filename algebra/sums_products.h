@@ -15,6 +15,9 @@ ObjHandle SimpSum(ObjHandle e);
 // the rebuilt terms again, that one more pass gives that result back unchanged: a sum whose terms
 // are monomials with whole coefficients in strict order, like terms merged.
 SimplifiedExpr SimpSumKnowingFinal(ObjHandle e);
+// The same for a sum of monomials as people type them, collected term by term from one walk
+// (BuildTypedMonomialTermList, with what it asks of the caller).
+SimplifiedExpr SimpTypedMonomialSumKnowingFinal(ObjHandle e);
 ObjHandle SimpProduct(ObjHandle e);
 // SimpProduct's result, known final when it is the product itself, kept as Simplify writes it
 // (KeepCanonicalProduct): a monomial one more pass gives back unchanged.

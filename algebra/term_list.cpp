@@ -22,7 +22,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr int32_t kQuotientExponentLimit = 50000000;
 
 bool IsListOp(const TermList& list, ObjHandle e) { return TypeOf(e) == list.op; }
 char InverseOf(const TermList& list) { return list.IsSum() ? '-' : '/'; }
@@ -194,10 +193,7 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
   if (TypeOf(e) == InverseOf(list)) {
     if (list.IsSum()) {
       CollectStructure(list, TakeChild0(e), -m, simplified);
-      // The emptied negation waits for a negative term of the rebuilt sum.
-      ClearPresentation(e);
-      list.spareNegations.push_back(e);
-      owner.release();
+      KeepSpareNegation(list, owner.release());
       return;
     }
     OwnedObj numerator(TakeChild0(e));
@@ -293,8 +289,7 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m, TermShape shape) {
       den = 1;
     } else if (IsIntQuotient(p)) {
       int32_t n = IntPayload(ChildAt(p, 0)), d = IntPayload(ChildAt(p, 1));
-      if (n < kQuotientExponentLimit && d > 0 && d < kQuotientExponentLimit &&
-          CheckedProduct3(m, s, n, f))
+      if (n < kTermFractionLimit && d > 0 && d < kTermFractionLimit && CheckedProduct3(m, s, n, f))
         den = d;
     }
     if (den != 0) {
@@ -383,6 +378,23 @@ void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, TermSh
   if (list.termsSimplified)
     list.termsSimplified = (monomial || IsCanonicalMonomial(term)) &&
                            !(IsType(term, '*') && IsCanonicalCoefficient(ChildAt(term, 0)));
+}
+
+void AppKeyedMonomial(TermList& list, int32_t num, int32_t den, ObjHandle term,
+                      const SumTermKey& key) {
+  list.entries.push_back({num, den, term});
+  if (!list.keepingSumKeys) {
+    list.termsSimplified = false;
+    return;
+  }
+  list.sumKeys.push_back(key);
+}
+
+void KeepSpareNegation(TermList& list, ObjHandle negation) {
+  OwnedObj owner(negation);
+  ClearPresentation(negation);
+  list.spareNegations.push_back(negation);
+  owner.release();
 }
 
 void DisposeEntry(TermEntry& entry) {

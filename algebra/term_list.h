@@ -86,6 +86,13 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m,
                       TermShape shape = TermShape::kUnknown);
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term,
                 TermShape shape = TermShape::kUnknown);
+// AppTermRaw of a monomial one pass of Simplify leaves as it is, with no coefficient of its own,
+// whose sort key (MakeSumTermKey with its class) the caller found already.
+void AppKeyedMonomial(TermList& list, int32_t num, int32_t den, ObjHandle term,
+                      const SumTermKey& key);
+// A sum list's negation emptied of its term (consumed): it waits, its presentation cleared, for a
+// negative term of the rebuilt sum.
+void KeepSpareNegation(TermList& list, ObjHandle negation);
 // Frees the entry's term and shell quietly and leaves it empty.
 void DisposeEntry(TermEntry& entry);
 // Folds a number (an integer, a real, either negated, or the infinity name) into the constant.

@@ -3,15 +3,20 @@
 // text and the same alerts with the shortcut as without it.
 #include "algebra/canonical_monomial.h"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/sums_products.h"
 #include "core/child_ops.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "numeric/contingencies.h"
+#include "numeric/knowledge.h"
 #include "tests/algebra/algebra_test_support.h"
 
 namespace zv::test {
@@ -135,6 +140,7 @@ class CanonicalMonomialTest : public AlgebraTest {
     ObjHandle result = kNoObj;  // owned by the caller
     int error = 0;
     size_t alerts = 0;
+    std::vector<ObjHandle> contingencies;  // sorted
   };
 
   // step on a copy of e (marked as a laid-out expression), with the shortcut on or off.
@@ -145,8 +151,12 @@ class CanonicalMonomialTest : public AlgebraTest {
     ObjHandle copy = DupObj(e);
     MarkHeaders(copy);
     Hdr(copy).indexInParent = 7;  // as a detached child keeps its old place
+    ClearContingencies();
     outcome.error = RunGuarded([&] { copy = step(copy); });
     outcome.result = outcome.error == 0 ? copy : kNoObj;
+    outcome.contingencies = RecordedContingencies();
+    std::sort(outcome.contingencies.begin(), outcome.contingencies.end(),
+              [](ObjHandle a, ObjHandle b) { return a.value < b.value; });
     outcome.alerts = host.boxes.size() + static_cast<size_t>(host.beeps) - alertsBefore;
     SetCanonicalMonomialShortcut(true);
     return outcome;
@@ -158,6 +168,7 @@ class CanonicalMonomialTest : public AlgebraTest {
     Outcome fast = Run(e, step, true), full = Run(e, step, false);
     EXPECT_EQ(fast.error, full.error) << text;
     EXPECT_EQ(fast.alerts, full.alerts) << text;
+    EXPECT_TRUE(fast.contingencies == full.contingencies) << text;
     if (fast.result && full.result) {
       EXPECT_EQ(Print(fast.result), Print(full.result)) << text;
       EXPECT_EQ(Difference(fast.result, full.result), "")
@@ -231,6 +242,135 @@ TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
     ObjHandle e = Parse(text);
     EXPECT_EQ(CanonicalMonomialClass(e), Commute(e)) << text;
     DisposeObj(e);
+  }
+}
+
+// Sums of monomials as people type them, each term maybe negated: whole and fractional
+// coefficients in lowest terms and out of them (4/6, 6/3, 2/2, 0/2, 1, one past the sum's
+// reach), plain numbers and fractions, names in order and out of it, repeated, to the powers 0,
+// 1 and more, pi and e, a name with a declared order (w), the imaginary unit and an operator; now
+// and then a term of another kind.
+class TypedSumGenerator {
+ public:
+  explicit TypedSumGenerator(unsigned seed) : rng_(seed) {}
+
+  // The text, and whether every term is such a monomial.
+  std::string Sum(bool& typed) {
+    typed = true;
+    std::string text = Pick(4) == 0 ? "-" : "";
+    for (int terms = 2 + Pick(10), t = 0; t < terms; ++t) {
+      if (t > 0) text += Pick(3) == 0 ? "-" : "+";
+      text += Term(typed);
+    }
+    return text;
+  }
+
+ private:
+  static constexpr const char* kNumbers[] = {"0", "1", "5", "4/6", "6/3", "2/2", "3/4"};
+  static constexpr const char* kCoefficients[] = {
+      "2",   "3",   "1",   "0",   "7",   "2147483647", "1/2",         "3/4",
+      "4/6", "6/3", "2/2", "0/2", "5/1", "9/6",        "100000000/3", "200000000/400000000"};
+  static constexpr const char* kInOrder[] = {"c", "e", "pi", "w", "x", "y", "z"};
+  static constexpr const char* kAny[] = {"x", "y", "z", "x", "pi", "e", "w", "c", "i", "q"};
+  static constexpr const char* kExponents[] = {"", "", "^0", "^1", "^2", "^3", "^5"};
+
+  std::string Term(bool& typed) {
+    switch (Pick(12)) {
+      case 0:
+        return kNumbers[Pick(static_cast<int>(std::size(kNumbers)))];
+      case 1:
+        typed = false;
+        return "sin(x)";
+      default:
+        break;
+    }
+    std::string text;
+    if (Pick(3) != 0) {
+      std::string c = kCoefficients[Pick(static_cast<int>(std::size(kCoefficients)))];
+      text = (c.find('/') != std::string::npos ? "(" + c + ")" : c) + "*";
+    }
+    std::vector<std::string> names;
+    int factors = 1 + Pick(3);
+    if (Pick(2) == 0) {
+      for (const char* name : kInOrder)
+        if (Pick(7) < 2 * factors) names.push_back(name);
+      if (names.empty()) names.push_back("x");
+    } else {
+      for (int f = 0; f < factors; ++f)
+        names.push_back(kAny[Pick(static_cast<int>(std::size(kAny)))]);
+    }
+    for (size_t f = 0; f < names.size(); ++f)
+      text +=
+          (f > 0 ? "*" : "") + names[f] + kExponents[Pick(static_cast<int>(std::size(kExponents)))];
+    return text;
+  }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  std::mt19937 rng_;
+};
+
+// With w^3 = 0 declared: powers of w from the third on vanish, and a result relying on that
+// depends on the declaration.
+class TypedSumTest : public CanonicalMonomialTest {
+ protected:
+  void SetUp() override {
+    CanonicalMonomialTest::SetUp();
+    DeclareKnowledge(DeclareTestName("w", kKindVariable), kClassVariable);
+    order_ = Parse("w^3=0");
+    GVK(ChildAt(ChildAt(order_, 0), 0))->order = order_;
+  }
+  void TearDown() override {
+    GVK(ChildAt(ChildAt(order_, 0), 0))->order = kNoObj;
+    DisposeObj(order_);
+    CanonicalMonomialTest::TearDown();
+  }
+
+  ObjHandle order_ = kNoObj;
+};
+
+// The sums AutoSimplify collects term by term from one walk give what the full path gives: the
+// same records, headers, text, alerts and declarations relied on.
+TEST_F(TypedSumTest, TypedSumsSimplifyAsWithoutTheShortcut) {
+  for (unsigned seed : {1u, 2u, 3u, 20261217u}) {
+    TypedSumGenerator generator(seed);
+    for (int n = 0; n < 150; ++n) {
+      bool typed;
+      std::string text = generator.Sum(typed);
+      ObjHandle e = Parse(text);
+      DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
+      DisposeObj(e);
+    }
+  }
+}
+
+// The sum handler on such a sum gives the same sum, records and headers, and the same answer
+// to whether one more pass keeps it, whether its terms are collected from one walk or each
+// through its own pass.
+TEST_F(TypedSumTest, TypedSumsCollectAsThroughTheirTermsPasses) {
+  CanonicalNamesScope names;
+  for (unsigned seed : {4u, 5u, 6u}) {
+    TypedSumGenerator generator(seed);
+    for (int n = 0; n < 150; ++n) {
+      bool typed;
+      std::string text = generator.Sum(typed);
+      ObjHandle e = Parse(text);
+      if (!typed || TypeOf(e) != '+') {
+        DisposeObj(e);
+        continue;
+      }
+      SimplifiedExpr walked, passed;
+      ObjHandle a = DupObj(e), b = DupObj(e);
+      MarkHeaders(a);
+      MarkHeaders(b);
+      ASSERT_EQ(RunGuarded([&] { walked = SimpTypedMonomialSumKnowingFinal(a); }), 0) << text;
+      ASSERT_EQ(RunGuarded([&] { passed = SimpSumKnowingFinal(b); }), 0) << text;
+      EXPECT_EQ(Print(walked.result), Print(passed.result)) << text;
+      EXPECT_EQ(Difference(walked.result, passed.result), "") << text;
+      EXPECT_EQ(walked.knownFinal, passed.knownFinal) << text;
+      DisposeObj(walked.result);
+      DisposeObj(passed.result);
+      DisposeObj(e);
+    }
   }
 }
 

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"simplify", AutoSimplify, "2*x*sqrt(72)*x^(1/2)*3*root(-8,3)"},
                       FaultCase{"simplify", AutoSimplify, "[1,2;3,4]*[x,y;1,2]*x*(x+1)^2"},
                       FaultCase{"simplify", AutoSimplify, "(a*b)^3*(a/b)^2*abs(a*b)*f(x)^2"},
-                      FaultCase{"simplify", AutoSimplify, "y=a/b"}));
+                      FaultCase{"simplify", AutoSimplify, "y=a/b"},
+                      FaultCase{
+                          "simplify", AutoSimplify,
+                          "(6/3)*y*z-(4/6)*x*y^2-(2/2)*x*y*z+(3/1)*x+3*x^2+y*x-x^0*y+(1/2)*z-5"}));
 
 }  // namespace
 }  // namespace zv::test

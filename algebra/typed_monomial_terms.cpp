@@ -1,0 +1,116 @@
+#include "algebra/typed_monomial_terms.h"
+
+#include <memory>
+
+#include "algebra/canonical_monomial.h"
+#include "algebra/recursion_guard.h"
+#include "algebra/sum_term_keys.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/child_ops.h"
+#include "core/owned_obj.h"
+#include "numeric/expr_checks.h"
+
+namespace zv {
+namespace {
+
+#ifndef NDEBUG
+bool SameLeafKey(const LeafKey& a, const LeafKey& b) {
+  return a.type == b.type && a.bits == b.bits;
+}
+
+bool SameSumTermKey(const SumTermKey& a, const SumTermKey& b) {
+  if (a.term != b.term || a.commuteClass != b.commuteClass || a.factorCount != b.factorCount)
+    return false;
+  for (int k = 0; k < kMaxKeyFactors; ++k) {
+    const FactorKey &fa = a.factors[k], &fb = b.factors[k];
+    if (fa.kind != fb.kind || !SameLeafKey(fa.base, fb.base) ||
+        !SameLeafKey(fa.exponent, fb.exponent))
+      return false;
+  }
+  return true;
+}
+#endif
+
+// The sum's key of term, the monomial `read` describes or its factors once the sum took its
+// coefficient off: MakeSumTermKey's, from what the walk found (debug builds read the factors
+// again and stop where the two differ).
+SumTermKey TypedMonomialKey(ObjHandle term, const TypedMonomial& read) {
+  SumTermKey key{term, read.commuteClass, -1, {}};
+  if (!IsType(term, '*')) {
+    key.factorCount = 0;
+    key.factors[0] = read.keys[0];
+  } else if (read.nameFactors <= kMaxKeyFactors) {
+    key.factorCount = read.nameFactors;
+    for (int k = 0; k < read.nameFactors; ++k) key.factors[k] = read.keys[k];
+  }
+#ifndef NDEBUG
+  if (!SameSumTermKey(key, MakeSumTermKey(term, CanonicalMonomialClass(term))))
+    AssertionFailure("TypedMonomialKey");
+#endif
+  return key;
+}
+
+// The product's coefficient taken off as the full route takes it off a product its pass kept
+// (CollectPowerTerm): c*x keeps its record with the second slot emptied, as it is before the pass
+// marks it (TermEntry::shell); c*f1*...*fn gives up c and stays the term, marked.
+void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const TypedMonomial& read) {
+  OwnedObj owner(product);
+  int32_t num = m * read.p, den = read.q;
+  if (ChildCount(product) == 2) {
+    ObjHandle term = TakeChild(product, 1);
+    AppKeyedMonomial(list, num, den, term, TypedMonomialKey(term, read));
+    list.entries.back().shell = owner.release();
+    list.entries.back().shellCoefficient = den == 1 ? read.p : 0;
+    return;
+  }
+  Hdr(product).flags |= kObjCollapseCheck;
+  OwnedObj c(RemoveChild(product, 0));
+  AppKeyedMonomial(list, num, den, owner.release(), TypedMonomialKey(product, read));
+  list.entries.back().shell = c.release();
+}
+
+// The term as its pass leaves it (KeepCanonicalProduct or KeepCanonicalPower keeps its records,
+// the result marked), collected as the full route collects it.
+void CollectTypedMonomial(TermList& list, ObjHandle term, int32_t m, const TypedMonomial& read) {
+  OwnedObj owner(term);
+  KeepTypedMonomial(term, read);
+  if (read.kind == TypedMonomial::Kind::kProduct && read.p != 0) {
+    CollectTypedProduct(list, owner.release(), m, read);
+    return;
+  }
+  Hdr(term).flags |= kObjCollapseCheck;
+  AppKeyedMonomial(list, m, 1, owner.release(), TypedMonomialKey(term, read));
+}
+
+}  // namespace
+
+TermListPtr BuildTypedMonomialTermList(ObjHandle sum) {
+  OwnedObj owner(sum);
+  // The sum's own level, held as the full route holds it while it collects the terms.
+  RecursionGuard guard;
+  int n = ChildCount(sum);
+  // Every term is one leaf of the sum.
+  auto list = std::make_unique<TermList>(2 * n + 16, '+');
+  for (int i = 0; i < n; ++i) {
+    ObjHandle child = ChildAt(sum, i);
+    bool negated = IsType(child, '-');
+    TypedMonomial read = ReadTypedMonomial(negated ? ChildAt(child, 0) : child);
+    if (read.kind == TypedMonomial::Kind::kNone) {
+      CollectTerm(*list, TakeChild(sum, i), 1);
+      continue;
+    }
+    // The poll the term's own pass would make.
+    PollInterrupt();
+    OwnedObj taken(TakeChild(sum, i));
+    if (!negated) {
+      CollectTypedMonomial(*list, taken.release(), 1, read);
+      continue;
+    }
+    CollectTypedMonomial(*list, TakeChild0(child), -1, read);
+    KeepSpareNegation(*list, taken.release());
+  }
+  return list;
+}
+
+}  // namespace zv
