@@ -117,8 +117,9 @@ ObjHandle SurfaceFor(const GraphContents& contents, const EquationVariables& v) 
 ObjHandle ContourOf(const GraphContents& contents, ObjHandle value) {
   if (!contents.threeD) return NewMeshPlot('O', contents.axis[0], contents.axis[1], value);
   OwnedObj plot(NewPlotRecord('O'));
-  SetChild(plot.get(), 1, Vector3(DupObj(contents.axis[0]), DupObj(contents.axis[1]),
-                                  NameForBuiltin(kBuiltinBottom)));
+  OwnedObj across(DupObj(contents.axis[0])), deep(DupObj(contents.axis[1]));
+  OwnedObj floor(NameForBuiltin(kBuiltinBottom));
+  SetChild(plot.get(), 1, Vector3(across.release(), deep.release(), floor.release()));
   SetChild(plot.get(), 2, RangeOver(contents.axis[0], kBuiltinWest, kBuiltinEast));
   SetChild(plot.get(), 3, RangeOver(contents.axis[1], kBuiltinSouth, kBuiltinNorth));
   SetChild(plot.get(), 4, DupObj(value));

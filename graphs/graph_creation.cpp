@@ -66,8 +66,10 @@ ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, Obj
   });
 }
 
-void NewGraphCommand(GraphKind kind) {
-  if (gCurDoc == nullptr) return;
+namespace {
+
+// The graph the command makes of the kind.
+void MakeGraphOfKind(GraphKind kind) {
   if (gCurDoc->settings.blankSlots != 0) {
     MakeBlankGraph(kind);
     return;
@@ -98,6 +100,23 @@ void NewGraphCommand(GraphKind kind) {
       break;
     case kKindComplexColour: MakeComplexColourGraph(anchor, v); break;
     default: MakeMeshGraph(anchor, kind, first, second, v.rows[2].get()); break;
+  }
+}
+
+}  // namespace
+
+void NewGraphCommand(GraphKind kind) {
+  if (gCurDoc == nullptr) return;
+  // The counters of fresh names go back to where they were when the command stops, so that the
+  // next run names what it makes as this one would have.
+  NotebookSettings& settings = gCurDoc->settings;
+  const int32_t serialNumber = settings.serialNumber, macroNameCounter = settings.macroNameCounter;
+  try {
+    MakeGraphOfKind(kind);
+  } catch (...) {
+    settings.serialNumber = serialNumber;
+    settings.macroNameCounter = macroNameCounter;
+    throw;
   }
 }
 
