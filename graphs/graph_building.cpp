@@ -185,8 +185,8 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   ObjHandle graph = made.get();
   InsertPropIndented(made.release(), anchor);
   GraphCommands().curGraph = graph;
-  // The insertion is the step: Undo takes the whole graph away.
-  UndoReset();
+  // The insertion joins the step of the command that makes the graph: Undo takes the whole graph
+  // away, with whatever the command declared for it.
   UndoSavePropIns(graph);
   AddBuildingBlocks(graph);
   for (const auto& bound : names) NewDeclarationOfKind(bound.text, bound.id, graph);

@@ -1,5 +1,6 @@
 #include "graphs/graph_creation.h"
 
+#include "base/errors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
@@ -7,9 +8,10 @@
 #include "core/owned_obj.h"
 #include "graphs/auto_range.h"
 #include "graphs/complex_colour_graphs.h"
-#include "graphs/curvilinear_graphs.h"
 #include "graphs/curve_plots.h"
+#include "graphs/curvilinear_graphs.h"
 #include "graphs/graph_building.h"
+#include "graphs/graph_command_rollback.h"
 #include "graphs/graph_variables.h"
 #include "graphs/implicit_graphs.h"
 #include "graphs/log_graphs.h"
@@ -107,15 +109,11 @@ void MakeGraphOfKind(GraphKind kind) {
 
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
-  // The counters of fresh names go back to where they were when the command stops, so that the
-  // next run names what it makes as this one would have.
-  NotebookSettings& settings = gCurDoc->settings;
-  const int32_t serialNumber = settings.serialNumber, macroNameCounter = settings.macroNameCounter;
+  GraphCommandRollback rollback(*gCurDoc);
   try {
     MakeGraphOfKind(kind);
-  } catch (...) {
-    settings.serialNumber = serialNumber;
-    settings.macroNameCounter = macroNameCounter;
+  } catch (const Failure&) {
+    rollback.PutBack();
     throw;
   }
 }

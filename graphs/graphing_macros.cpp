@@ -22,6 +22,7 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/undo_journal.h"
 #include "core/variable_declarations.h"
 #include "derive/graph_macro_steps.h"
 #include "derive/macro_script.h"
@@ -442,6 +443,8 @@ ObjHandle BuildingBlocksGraph(ObjHandle anchor, int halfHeight,
                               const std::function<void(ObjHandle)>& addPlots) {
   OwnedObj xRange(NumberRange(-kInequalityHalfWidth, kInequalityHalfWidth));
   OwnedObj yRange(NumberRange(-halfHeight, halfHeight));
+  // The graph is a step of its own.
+  UndoReset();
   ObjHandle graph = MakeGraph2DWith(anchor, NewGraph2D(xRange.release(), yRange.release()), false,
                                     addPlots);
   Hdr(graph).flags |= kObjCollapsed;
@@ -476,6 +479,8 @@ void GraphSolutionsMacro() {
   const ObjHandle right = GrabFrom(equation, kComputationGrabRightSide);
   OwnedObj yn(Subscripted("y", n)), yn1(Subscripted("y", n + 1));
   ObjHandle sampling = kNoObj;
+  // The graph is a step of its own.
+  UndoReset();
   MakeGraph2DWith(right, NewDefaultGraph2D(), false, [&](ObjHandle g) {
     AppendProp(CurveOf(x.get(), yn1.get()), g);
     OwnedObj red(CurveOf(x.get(), yn.get()));

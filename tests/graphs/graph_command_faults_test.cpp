@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/host.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -17,6 +18,8 @@
 #include "core/text_output.h"
 #include "core/undo_journal.h"
 #include "derive/encode.h"
+#include "derive/encode_marks.h"
+#include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
 #include "numeric/builtin_ids.h"
 #include "tests/graphs/graph_fixture.h"
@@ -35,18 +38,29 @@ std::string NotebookText(NotebookDoc& doc) {
   return buffer.text();
 }
 
-// Each run interrupted at a poll leaves the record pool and the notebook as they were, and a
-// complete run after it asks nothing the first run did not ask and makes the same graph.
-TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesNoRecordBehind) {
+// The names of the Declare Name questions asked from the first on.
+std::vector<std::string> QuestionsFrom(const ScriptedHost& host, size_t first) {
+  std::vector<std::string> names;
+  for (size_t i = first; i < host.declareQuestions.size(); ++i)
+    names.push_back(host.declareQuestions[i].name);
+  return names;
+}
+
+// Each run interrupted at a poll leaves the record pool and the notebook as they were (the graph
+// and whatever it declared taken back), and a complete run after it asks what the first run
+// asked and makes the same graph, which Undo takes away again.
+TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
   struct Case {
     std::vector<const char*> statements;
     GraphKind kind;
+    const char* declared = nullptr;  // a variable declared before the case
   };
-  // A plain curve; kinds that add definitions of their own to the graph (z = x + y i in a 3D
-  // graph, the implicit difference) or a range over a logarithmic axis; polar, curvilinear and
-  // parametric graphs with their own grid lines and axes; surfaces, contours, fields and curves
-  // in space.
-  const Case cases[] = {{{"'y='x^2"}, kKindCurve},
+  // A polar curve of a name the command asks about; a plain curve; kinds that add definitions
+  // of their own to the graph (z = x + y i in a 3D graph, the implicit difference) or a range
+  // over a logarithmic axis; polar, curvilinear and parametric graphs with their own grid lines
+  // and axes; surfaces, contours, fields and curves in space; scatters of a matrix's rows.
+  const Case cases[] = {{{"'r=1+cos('t)"}, kKindPolarCurve},
+                        {{"'y='x^2"}, kKindCurve, "r"},
                         {{"'w='z^2"}, kKindComplexColour},
                         {{"'x^2+'y^2=4"}, kKindImplicit},
                         {{"'y=10^'x"}, kKindSemiLog},
@@ -66,64 +80,79 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesNoRecordBehind) {
                         {{"'A=[1,2;2,4;3,9]"}, kKindScatter}};
   DeclareTestName("FromSpherical", kKindFunction, kBuiltinFromSpherical);
   DeclareTestName("FromCylindrical", kKindFunction, kBuiltinFromCylindrical);
-  for (const char* name : {"r", "k", "E"}) NewDeclarationByName(name, kKindVariable, Root());
+  for (const char* name : {"k", "E"}) NewDeclarationByName(name, kKindVariable, Root());
   for (const char* name : {"A", "F", "P", "S"}) NewDeclarationByName(name, kKindMatrix, Root());
+  NotebookSettings& settings = Doc().settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statements.back());
+    if (c.declared) NewDeclarationByName(c.declared, kKindVariable, Root());
     std::vector<ObjHandle> statements;
     for (const char* text : c.statements) statements.push_back(Assume(text));
+    // A name nothing declares stays undeclared until the command asks about it.
+    host.AnswerNextDeclare(kDeclareCancel);
     ReEncodeAll(Root());
+    host.ForgetDeclareAnswers();
+    UndoReset();
+    UndoForgetHistory();
+    // Each run finds the notebook as after an edit, its declarations to be read again; a name the
+    // command asks about is declared a variable.
     auto run = [&] {
+      MarkKnowledgeDirty();
       ClearSelection();
       for (ObjHandle statement : statements) Select(statement);
       host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
+      for (int i = 0; i < 4; ++i) host.AnswerNextDeclare(kDeclareVariable);
       NewGraphCommand(c.kind);
-      host.ForgetGraphVariablesAnswers();
     };
-    // The notebook as it was: the statements last, no history.
-    auto tidy = [&] {
+    const int32_t serialNumber = settings.serialNumber;
+    const int32_t macroNameCounter = settings.macroNameCounter;
+    // After a run: no answers left over, no alert, no selection, no history.
+    auto settle = [&] {
       host.ForgetGraphVariablesAnswers();
+      host.ForgetDeclareAnswers();
       ClearAlertObj();
       ClearSelection();
       UndoReset();
-      DeleteChildRange(Root(), IndexInParent(statements.back()) + 1, ChildCount(Root()));
       UndoForgetHistory();
     };
-    // ... and its counters of fresh names as the first run found them.
-    NotebookSettings& settings = Doc().settings;
-    const int32_t serialNumber = settings.serialNumber,
-                  macroNameCounter = settings.macroNameCounter;
-    auto tidyAll = [&] {
-      tidy();
+    // Undo takes the graph of a complete run away; the equations it switched on and the
+    // counters of fresh names go back as well.
+    auto takeBack = [&] {
+      ClearSelection();
+      UndoReset();
+      EXPECT_TRUE(UndoPerform());
+      settle();
+      for (ObjHandle statement : statements) SetDefinitionFlag(statement, false);
       settings.serialNumber = serialNumber;
       settings.macroNameCounter = macroNameCounter;
     };
-    // Once through first, so that what the command builds once and keeps is there already.
-    ASSERT_EQ(RunGuarded(run), 0) << testing::PrintToString(host.namesSuggested);
-    const std::string graphed = NotebookText(Doc());
-    const size_t questions = host.declareQuestions.size();
-    tidyAll();
-    const uint32_t live = LiveRecords();
     const std::string before = NotebookText(Doc());
+    size_t asked = host.declareQuestions.size();
+    // Once through first, so that what the command builds once and keeps is there already.
+    ASSERT_EQ(RunGuarded(run), 0);
+    const std::vector<std::string> questions = QuestionsFrom(host, asked);
+    const std::string graphed = NotebookText(Doc());
+    takeBack();
+    ASSERT_EQ(NotebookText(Doc()), before);
+    const uint32_t live = LiveRecords();
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
       SCOPED_TRACE(testing::Message()
                    << "at poll " << injected.poll << " failure " << injected.failure);
-      if (injected.failure == 0) {
-        // A run that completed: past its last poll, or with the fitting of the ranges stopped.
-        tidyAll();
-        EXPECT_EQ(LiveRecords(), live);
-        return LiveRecords() == live;
-      }
-      tidy();
+      // A run that completed (past its last poll, or with the fitting of its ranges stopped)
+      // is taken back.
+      if (injected.failure == 0) takeBack();
+      settle();
       EXPECT_EQ(LiveRecords(), live);
       EXPECT_EQ(NotebookText(Doc()), before);
+      EXPECT_TRUE(NotebookWholeAndSaves());
       bool sound = LiveRecords() == live && NotebookText(Doc()) == before;
-      // A complete run after it asks what the first asked and makes the same graph.
+      if (injected.failure == 0) return sound;
+      asked = host.declareQuestions.size();
       EXPECT_EQ(RunGuarded(run), 0);
-      EXPECT_EQ(host.declareQuestions.size(), questions);
+      EXPECT_EQ(QuestionsFrom(host, asked), questions);
       EXPECT_EQ(NotebookText(Doc()), graphed);
-      sound = sound && host.declareQuestions.size() == questions && NotebookText(Doc()) == graphed;
-      tidyAll();
+      sound = sound && QuestionsFrom(host, asked) == questions && NotebookText(Doc()) == graphed;
+      takeBack();
       return sound;
     });
     EXPECT_GT(interrupted, 0u);
