@@ -21,6 +21,7 @@
 #include "derive/encode_marks.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graphing_macros.h"
 #include "numeric/builtin_ids.h"
 #include "tests/graphs/graph_fixture.h"
 #include "tests/support/builtin_test_names.h"
@@ -154,6 +155,55 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
       sound = sound && QuestionsFrom(host, asked) == questions && NotebookText(Doc()) == graphed;
       takeBack();
       return sound;
+    });
+    EXPECT_GT(interrupted, 0u);
+    DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
+  }
+}
+
+// The Compute menu's macros that graph an inequality, stopped at every poll: each run leaves the
+// record pool as it found it once the rows it added are gone, and the notebook whole.
+TEST_F(GraphCommandFaults, AnInterruptedGraphingMacroLeavesNoRecordBehind) {
+  struct Case {
+    std::vector<const char*> relations;
+    void (*macro)();
+  };
+  const Case cases[] = {{{"x^2<2"}, Graph1DInequalityMacro},
+                        {{"x^2+y^2<4"}, Graph2DInequalityMacro}};
+  // The built-ins the macros' axes name.
+  DeclareTestName("max", kKindFunction, kBuiltinMax);
+  DeclareTestName("min", kKindFunction, kBuiltinMin);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.relations.front());
+    std::vector<ObjHandle> statements;
+    for (const char* text : c.relations) statements.push_back(Assume(text));
+    ReEncodeAll(Root());
+    auto run = [&] {
+      ClearSelection();
+      for (ObjHandle statement : statements) Select(ChildAt(statement, 0));
+      c.macro();
+    };
+    // The notebook as it was: the relations last, no history.
+    auto tidy = [&] {
+      ClearAlertObj();
+      ClearSelection();
+      UndoReset();
+      DeleteChildRange(Root(), IndexInParent(statements.back()) + 1, ChildCount(Root()));
+      UndoForgetHistory();
+    };
+    // Once through first, so that what the macro declares once and keeps is there already.
+    ASSERT_EQ(RunGuarded(run), 0);
+    ASSERT_GT(ChildCount(Root()), IndexInParent(statements.back()) + 1);
+    tidy();
+    const uint32_t live = LiveRecords();
+    const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
+      SCOPED_TRACE(testing::Message()
+                   << "at poll " << injected.poll << " failure " << injected.failure);
+      const bool whole = NotebookWholeAndSaves();
+      EXPECT_TRUE(whole);
+      tidy();
+      EXPECT_EQ(LiveRecords(), live);
+      return whole && LiveRecords() == live;
     });
     EXPECT_GT(interrupted, 0u);
     DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
