@@ -24,7 +24,10 @@
 #include "derive/encode.h"
 #include "derive/encode_marks.h"
 #include "derive/macros.h"
+#include "derive/solving_macros.h"
+#include "numeric/builtin_ids.h"
 #include "tests/derive/derive_test_support.h"
+#include "tests/support/builtin_test_names.h"
 #include "tests/support/fault_injection.h"
 
 namespace zv::test {
@@ -160,6 +163,8 @@ class InterruptEveryComputationTest : public DeriveTest,
 
 TEST_P(InterruptEveryComputationTest, LeavesNoRecordBehind) {
   const InterruptedComputation& c = GetParam();
+  // The built-in Solve by Newton's Method calls, as a notebook names it.
+  DeclareTestName("SolveNewton", kKindFunction, kBuiltinSolveNewton);
   ObjHandle a = Assume(c.text);
   auto run = [&] {
     ClearSelection();
@@ -201,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InterruptedComputation{kComputationMultiplyByOne, "y=x/sqrt(2)"},
                     InterruptedComputation{kComputationMultiplyByOne, "y=1/(1+sqrt(x))"},
                     InterruptedComputation{kComputationMultiplyByOne, "y=x/(2*x)"},
-                    InterruptedComputation{kComputationCompleteSquare, "x^2+4*x+1=0", true}));
+                    InterruptedComputation{kComputationCompleteSquare, "x^2+4*x+1=0", true},
+                    // the solution's name and the call of Newton's method made of copies
+                    InterruptedComputation{kComputationSolveByNewton, "x^2-2=0", true}));
 
 }  // namespace
 }  // namespace zv::test
