@@ -180,11 +180,14 @@ void AddAxesOrGridLines(ObjHandle graph, const GraphContents& contents, int acti
 
 // An axis plot of three empty slots or a grid-lines plot of four, for the user to fill in.
 void AddBlankAxesOrGridLines(ObjHandle graph, int action) {
+  OwnedObj point(NewQuestion()), range(NewQuestion()), third(NewQuestion());
   if (action == kActionAddAxes) {
-    InsertDecl(NewAxis(NewQuestion(), NewQuestion(), NewQuestion(), kThisSide), graph);
+    InsertDecl(NewAxis(point.release(), range.release(), third.release(), kThisSide), graph);
     return;
   }
-  InsertDecl(NewGridPlot(NewQuestion(), NewQuestion(), NewQuestion(), NewQuestion()), graph);
+  OwnedObj separation(NewQuestion());
+  InsertDecl(NewGridPlot(point.release(), range.release(), third.release(), separation.release()),
+             graph);
 }
 
 // The scatter plot of the selection, marked with the next marker of the graph's scatter plots.

@@ -243,11 +243,13 @@ ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
 ObjHandle MakeBlankGraph(GraphKind kind) {
   const auto nothingMore = [](ObjHandle) {};
   const ObjHandle anchor = SelectedEquation();
+  OwnedObj x(NewQuestion()), y(NewQuestion());
   if (IsKind3D(kind)) {
-    ObjHandle record = NewGraph3D(NewQuestion(), NewQuestion(), NewQuestion());
+    OwnedObj z(NewQuestion());
+    ObjHandle record = NewGraph3D(x.release(), y.release(), z.release());
     return MakeGraph(anchor, record, kBoundNames3D, nothingMore);
   }
-  ObjHandle record = NewGraph2D(NewQuestion(), NewQuestion());
+  ObjHandle record = NewGraph2D(x.release(), y.release());
   if (kind == kKindPolarCurve || kind == kKindParametric || kind == kKindVectorField)
     MakeBoxSquare(record);
   return MakeGraph2DWith(anchor, record, (kind & kKindPolar) != 0, nothingMore);

@@ -118,7 +118,8 @@ void ShowAdded(ObjHandle graph) {
 
 // "with blank slots": a tag of two empty slots, its point and its target, to fill in.
 void AddBlankTag(ObjHandle graph) {
-  OwnedObj tag(NewTagPlot(NewQuestion(), NewQuestion()));
+  OwnedObj point(NewQuestion()), target(NewQuestion());
+  OwnedObj tag(NewTagPlot(point.release(), target.release()));
   ObjHandle placed = tag.get();
   UndoReset();
   AppendProp(tag.release(), graph);
