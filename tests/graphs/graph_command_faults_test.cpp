@@ -23,6 +23,7 @@
 #include "graphs/graph_creation.h"
 #include "graphs/graphing_macros.h"
 #include "numeric/builtin_ids.h"
+#include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
 #include "tests/support/builtin_test_names.h"
 #include "tests/support/fault_injection.h"
@@ -161,14 +162,24 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
   }
 }
 
-// The Compute menu's macros that graph an inequality, stopped at every poll: each run leaves the
-// record pool as it found it once the rows it added are gone, and the notebook whole.
-TEST_F(GraphCommandFaults, AnInterruptedGraphingMacroLeavesNoRecordBehind) {
+// The macros' graphs hold comments (the curves' tags).
+class GraphingMacroFaults : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    RegisterCommentRecords();
+  }
+};
+
+// The Compute menu's macros that graph what is selected, stopped at every poll: each run leaves
+// the record pool as it found it once the rows it added are gone, and the notebook whole.
+TEST_F(GraphingMacroFaults, AnInterruptedGraphingMacroLeavesNoRecordBehind) {
   struct Case {
     std::vector<const char*> relations;
     void (*macro)();
   };
-  const Case cases[] = {{{"x^2<2"}, Graph1DInequalityMacro},
+  const Case cases[] = {{{"x^2=x+1"}, GraphSolutionsMacro},
+                        {{"x^2<2"}, Graph1DInequalityMacro},
                         {{"x^2+y^2<4"}, Graph2DInequalityMacro}};
   // The built-ins the macros' axes name.
   DeclareTestName("max", kKindFunction, kBuiltinMax);
