@@ -2,6 +2,7 @@
 // found it once the graph it may have made is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,8 @@ TEST_F(GraphingMacroFaults, AnInterruptedGraphingMacroLeavesNoRecordBehind) {
   };
   const Case cases[] = {{{"x^2=x+1"}, GraphSolutionsMacro},
                         {{"x^2<2"}, Graph1DInequalityMacro},
-                        {{"x^2+y^2<4"}, Graph2DInequalityMacro}};
+                        {{"x^2+y^2<4"}, Graph2DInequalityMacro},
+                        {{"y<x", "y>1-x"}, GraphInequalitySystemMacro}};
   // The built-ins the macros' axes name.
   DeclareTestName("max", kKindFunction, kBuiltinMax);
   DeclareTestName("min", kKindFunction, kBuiltinMin);
@@ -194,12 +196,15 @@ TEST_F(GraphingMacroFaults, AnInterruptedGraphingMacroLeavesNoRecordBehind) {
       for (ObjHandle statement : statements) Select(ChildAt(statement, 0));
       c.macro();
     };
-    // The notebook as it was: the relations last, no history.
+    // The notebook as it was: the relations last, no history. A conclusion follows the relation
+    // it is drawn from.
     auto tidy = [&] {
       ClearAlertObj();
       ClearSelection();
       UndoReset();
-      DeleteChildRange(Root(), IndexInParent(statements.back()) + 1, ChildCount(Root()));
+      for (int i = ChildCount(Root()) - 1; i > IndexInParent(statements.front()); --i)
+        if (std::find(statements.begin(), statements.end(), ChildAt(Root(), i)) == statements.end())
+          DeleteChildRange(Root(), i, i + 1);
       UndoForgetHistory();
     };
     // Once through first, so that what the macro declares once and keeps is there already.
