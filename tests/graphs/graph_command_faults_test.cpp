@@ -10,12 +10,15 @@
 #include "base/host.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
+#include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/streams.h"
+#include "core/table_record.h"
 #include "core/text_output.h"
 #include "core/undo_journal.h"
 #include "derive/encode.h"
@@ -160,6 +163,69 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
     });
     EXPECT_GT(interrupted, 0u);
     DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
+  }
+}
+
+// A table's points scattered by the command (over its header's variable, in a polar graph, with
+// a logarithmic axis, or of a function's values alone) stopped at every poll: each run leaves the
+// record pool and the notebook as they were.
+TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas) {
+  struct Case {
+    const char* function;
+    const char* variable;  // null: a plain name heads the table
+    GraphKind kind;
+  };
+  const Case cases[] = {{"'y", "'x", kKindScatter},
+                        {"'r", "'t", kKindPolarScatter},
+                        {"'y", "'x", kKindDataSemiLog},
+                        {"'y", nullptr, kKindScatter}};
+  for (const char* name : {"k", "r"}) NewDeclarationByName(name, kKindVariable, Root());
+  NotebookSettings& settings = Doc().settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    const double values[] = {1, 2, 4, 8};
+    OwnedObj made(NewRealTable(1, 1, 4, values));
+    OwnedObj head(Parse(c.function));
+    if (c.variable) head.reset(NewCall(head.release(), Parse(c.variable)));
+    SetChild(made.get(), 0, head.release());
+    const ObjHandle table = made.release();
+    AppendProp(table, Root());
+    ReEncodeAll(Root());
+    auto run = [&] {
+      ClearSelection();
+      Select(ChildAt(table, 0));
+      host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
+      NewGraphCommand(c.kind);
+    };
+    const int32_t serialNumber = settings.serialNumber;
+    // The notebook as it was: the table last and switched off, no history.
+    auto tidy = [&] {
+      host.ForgetGraphVariablesAnswers();
+      ClearAlertObj();
+      ClearSelection();
+      UndoReset();
+      DeleteChildRange(Root(), IndexInParent(table) + 1, ChildCount(Root()));
+      UndoForgetHistory();
+      SetDefinitionFlag(table, false);
+      settings.serialNumber = serialNumber;
+    };
+    tidy();
+    const std::string before = NotebookText(Doc());
+    ASSERT_EQ(RunGuarded(run), 0);
+    ASSERT_GT(ChildCount(Root()), IndexInParent(table) + 1);
+    tidy();
+    const uint32_t live = LiveRecords();
+    const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
+      SCOPED_TRACE(testing::Message()
+                   << "at poll " << injected.poll << " failure " << injected.failure);
+      const bool sound = injected.failure == 0 || NotebookText(Doc()) == before;
+      EXPECT_TRUE(sound) << NotebookText(Doc());
+      tidy();
+      EXPECT_EQ(LiveRecords(), live);
+      return sound && LiveRecords() == live;
+    });
+    EXPECT_GT(interrupted, 0u);
+    DeleteChildRange(Root(), IndexInParent(table), ChildCount(Root()));
   }
 }
 
