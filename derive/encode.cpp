@@ -337,12 +337,19 @@ bool ReEncodeAll(ObjHandle root) {
   // rows keep what was typed (brackets, number texts) until they are: names are bound, nothing
   // is rewritten for a computation that the alert stops.
   const bool declaredTwice = report && DeclaredTwice(root);
-  for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
-    ClearKnowledgeDirty();
-    AllocKnowledgeTree(root);
-    EncodeNotebook(root, !declaredTwice);
-    if (!KnowledgeDirty()) break;
-    PollInterrupt();
+  try {
+    for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
+      ClearKnowledgeDirty();
+      AllocKnowledgeTree(root);
+      EncodeNotebook(root, !declaredTwice);
+      if (!KnowledgeDirty()) break;
+      PollInterrupt();
+    }
+  } catch (const Failure&) {
+    // An encoding stopped part-way leaves the knowledge tables half built: the next computation
+    // builds them again.
+    MarkKnowledgeDirty();
+    throw;
   }
   if (report) CheckDuplicateDeclarations(root);
   return !declaredTwice;

@@ -50,7 +50,10 @@ ObjHandle Grab(const GrabKind& kind, ObjHandle e, int index) {
   OwnedObj source(e);
   if (kind.side >= 0 && TypeOf(e) != '=') return source.release();
   OwnedObj grabbed(kind.side >= 0 ? DupObj(ChildAt(e, kind.side)) : source.release());
-  OwnedObj name(NewSubscript(NewName(kind.name), NewInt(index)));
+  OwnedObj base(NewName(kind.name)), subscript(NewInt(index));
+  OwnedObj name(NewSubscript(base.get(), subscript.get()));
+  base.release();
+  subscript.release();
   ObjHandle result = NewEquation(name.get(), grabbed.get());
   name.release();
   grabbed.release();

@@ -74,9 +74,20 @@ CompletedSides CompleteSides(ObjHandle quadratic, ObjHandle other) {
     OwnedObj top(DupObj(b));
     OwnedObj bottom(DupObj(a));
     OwnedObj factor(DupObj(a));
-    return NewProduct(
-        factor.release(),
-        NewPower(NewQuotient(top.release(), NewProduct(NewInt(2), bottom.release())), NewInt(2)));
+    OwnedObj two(NewInt(2)), exponent(NewInt(2));
+    OwnedObj twiceA(NewProduct(two.get(), bottom.get()));
+    two.release();
+    bottom.release();
+    OwnedObj half(NewQuotient(top.get(), twiceA.get()));
+    top.release();
+    twiceA.release();
+    OwnedObj square(NewPower(half.get(), exponent.get()));
+    half.release();
+    exponent.release();
+    ObjHandle product = NewProduct(factor.get(), square.get());
+    factor.release();
+    square.release();
+    return product;
   };
   OwnedObj quadraticSide(SimpOne(lessC(quadratic)));
   OwnedObj kQuadratic(k());

@@ -103,8 +103,17 @@ ObjHandle SolveByNewtonStep(ObjHandle e) {
   OwnedObj trial(DupObj(ChildAt(e, 0)));
   const ObjHandle unknown = CalcTrapped(trial.get());
   if (!unknown) return equation.release();
-  OwnedObj solution(NewSubscript(DupObj(unknown), NewZero()));
-  OwnedObj arguments(NewRow3(DupObj(ChildAt(e, 0)), NewName("NewtonSeed"), NewInt(kNewtonSteps)));
+  // Each part is made and held in turn until the record that takes it is made.
+  OwnedObj name(DupObj(unknown)), zero(NewZero());
+  OwnedObj solution(NewSubscript(name.get(), zero.get()));
+  name.release();
+  zero.release();
+  OwnedObj function(DupObj(ChildAt(e, 0))), seed(NewName("NewtonSeed")),
+      steps(NewInt(kNewtonSteps));
+  OwnedObj arguments(NewRow3(function.get(), seed.get(), steps.get()));
+  function.release();
+  seed.release();
+  steps.release();
   OwnedObj call(NewBuiltinCall(kBuiltinSolveNewton, arguments.release()));
   ObjHandle result = NewEquation(solution.get(), call.get());
   solution.release();

@@ -72,9 +72,15 @@ bool RepairRangeChild(ObjHandle graph) {
   } else {
     return false;
   }
-  SetChild(graph, at,
-           NewEquation(variable.release(),
-                       NewRange(low ? low.release() : NewQuestion(), NewQuestion())));
+  if (!low) low.reset(NewQuestion());
+  OwnedObj high(NewQuestion());
+  OwnedObj bounds(NewRange(low.get(), high.get()));
+  low.release();
+  high.release();
+  OwnedObj repaired(NewEquation(variable.get(), bounds.get()));
+  variable.release();
+  bounds.release();
+  SetChild(graph, at, repaired.release());
   return true;
 }
 
@@ -163,7 +169,14 @@ void Recompute(ObjHandle graph, int edited) {
     if (!std::isfinite(n)) return NewQuestion();
     OwnedObj start(DupObj(a));
     OwnedObj step(DupObj(Child(graph, kStep)));
-    return Worked(graph, NewSum(start.release(), NewProduct(step.release(), NewReal(n - 1))));
+    OwnedObj steps(NewReal(n - 1));
+    OwnedObj advance(NewProduct(step.get(), steps.get()));
+    step.release();
+    steps.release();
+    OwnedObj last(NewSum(start.get(), advance.get()));
+    start.release();
+    advance.release();
+    return Worked(graph, last.release());
   };
   const int first = AnimationChildIndex(graph);
   if (!oneWay && edited == kStep) {

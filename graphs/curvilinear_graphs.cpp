@@ -26,7 +26,10 @@ ObjHandle Converted(GraphKind kind, ObjHandle a, ObjHandle b, ObjHandle c) {
   return NewBuiltinCall(kind == kKindSpherical ? kBuiltinFromSpherical : kBuiltinFromCylindrical, point.release());
 }
 
-ObjHandle HalfTurn(ObjHandle variable) { return RangeOf(DupObj(variable), NewZero(), NameForBuiltin(kBuiltinPi)); }
+ObjHandle HalfTurn(ObjHandle variable) {
+  OwnedObj v(DupObj(variable)), zero(NewZero()), pi(NameForBuiltin(kBuiltinPi));
+  return RangeOf(v.release(), zero.release(), pi.release());
+}
 
 // The range an independent coordinate (row 0 to 2) runs over on the surface.
 ObjHandle RangeForIndep(GraphKind kind, int row, ObjHandle variable) {
@@ -40,14 +43,32 @@ ObjHandle RangeForIndep(GraphKind kind, int row, ObjHandle variable) {
 void AddCurvilinearAxes(ObjHandle graph, GraphKind kind, ObjHandle r, ObjHandle angle, ObjHandle third) {
   const bool spherical = kind == kKindSpherical;
   auto start = [spherical] { return spherical ? NewZero() : NameForBuiltin(kBuiltinBottom); };
-  OwnedObj round(spherical ? Converted(kind, NameForBuiltin(kBuiltinRadius),
-                                       NewQuotient(NameForBuiltin(kBuiltinPi), NewTwo()), DupObj(third))
-                           : Converted(kind, NameForBuiltin(kBuiltinRadius), NewZero(), DupObj(third)));
-  OwnedObj thirdAxis(NewAxis(round.release(), RangeForIndep(kind, 2, third), DupObj(third), kThisSide));
-  OwnedObj sweep(Converted(kind, NameForBuiltin(kBuiltinRadius), DupObj(angle), start()));
-  OwnedObj angleAxis(NewAxis(sweep.release(), RangeForIndep(kind, 1, angle), DupObj(angle), kThisSide));
-  OwnedObj out(Converted(kind, DupObj(r), NewZero(), start()));
-  OwnedObj rAxis(NewAxis(out.release(), OutToRadius(r), DupObj(r), kThisSide));
+  // pi / 2 on the sphere, 0 on the cylinder.
+  auto upright = [spherical] {
+    if (!spherical) return NewZero();
+    OwnedObj pi(NameForBuiltin(kBuiltinPi)), two(NewTwo());
+    return NewQuotient(pi.release(), two.release());
+  };
+  // Converted(kind, a, b, c) of the parts as they are made, each held until the point takes it.
+  auto point = [kind](ObjHandle a, auto&& makeB, auto&& makeC) {
+    OwnedObj first(a);
+    OwnedObj second(makeB());
+    OwnedObj last(makeC());
+    return Converted(kind, first.release(), second.release(), last.release());
+  };
+  // The axis through the point over the range, labelled with a copy of v.
+  auto axis = [](OwnedObj& at, ObjHandle range, ObjHandle v) {
+    OwnedObj over(range);
+    OwnedObj label(DupObj(v));
+    return NewAxis(at.release(), over.release(), label.release(), kThisSide);
+  };
+  OwnedObj round(point(NameForBuiltin(kBuiltinRadius), upright, [&] { return DupObj(third); }));
+  OwnedObj thirdAxis(axis(round, RangeForIndep(kind, 2, third), third));
+  OwnedObj sweep(point(
+      NameForBuiltin(kBuiltinRadius), [&] { return DupObj(angle); }, start));
+  OwnedObj angleAxis(axis(sweep, RangeForIndep(kind, 1, angle), angle));
+  OwnedObj out(point(DupObj(r), NewZero, start));
+  OwnedObj rAxis(axis(out, OutToRadius(r), r));
   InsertDecl(thirdAxis.release(), graph);
   InsertDecl(angleAxis.release(), graph);
   InsertDecl(rAxis.release(), graph);
@@ -66,12 +87,19 @@ ObjHandle MakeCurvilinearSurfaceGraph(ObjHandle anchor, GraphKind kind, const Gr
   }
   if (over[1] < 0 || dependent < 0) AssertionFailure("RangeForIndep");
   ObjHandle graph = MakeGraph3DWith(anchor, true, [&](ObjHandle g) {
-    OwnedObj point(Converted(kind, DupObj(r), DupObj(angle), DupObj(third)));
+    OwnedObj first(DupObj(r)), second(DupObj(angle)), last(DupObj(third));
+    OwnedObj point(Converted(kind, first.release(), second.release(), last.release()));
     OwnedObj across(RangeForIndep(kind, over[0], v.rows[static_cast<size_t>(over[0])].get()));
     OwnedObj along(RangeForIndep(kind, over[1], v.rows[static_cast<size_t>(over[1])].get()));
-    OwnedObj ratio(NewQuotient(DupObj(v.rows[static_cast<size_t>(dependent)].get()), NameForBuiltin(kBuiltinRadius)));
-    AppendProp(NewShadedSurfaceOf(point.release(), across.release(), along.release(), NewAbs(ratio.release()),
-                                  kOpticalApril),
+    OwnedObj value(DupObj(v.rows[static_cast<size_t>(dependent)].get()));
+    OwnedObj radius(NameForBuiltin(kBuiltinRadius));
+    OwnedObj ratio(NewQuotient(value.get(), radius.get()));
+    value.release();
+    radius.release();
+    OwnedObj size(NewAbs(ratio.get()));
+    ratio.release();
+    AppendProp(NewShadedSurfaceOf(point.release(), across.release(), along.release(),
+                                  size.release(), kOpticalApril),
                g);
     AddCurvilinearAxes(g, kind, r, angle, third);
   });

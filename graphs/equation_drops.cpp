@@ -123,9 +123,8 @@ ObjHandle VectorFunctionPlot(ObjHandle graph, const GraphContents& contents,
   std::vector<OwnedObj> names;
   for (ObjHandle p : f.parameters) names.emplace_back(ParameterVariable(graph, p));
   CurrentTheoryScope theory(graph);  // encoding the new declarations ends the one before
-  OwnedObj point(axes == 3
-                     ? Vector3(DupObj(f.entries[0]), DupObj(f.entries[1]), DupObj(f.entries[2]))
-                     : Vector2(DupObj(f.entries[0]), DupObj(f.entries[1])));
+  OwnedObj point(axes == 3 ? VectorOf3Copies(f.entries[0], f.entries[1], f.entries[2])
+                           : VectorOfCopies(f.entries[0], f.entries[1]));
   for (size_t i = 0; i < k; ++i)
     if (TypeOf(f.parameters[i]) == '`')
       point.reset(ReplaceAll(point.release(), f.parameters[i], names[i].get()));
@@ -172,7 +171,10 @@ void RenameLeftSide(ObjHandle equation) {
   UndoReset();
   UndoSave(equation, 0);
   const ObjHandle left = ChildAt(equation, 0);
-  OwnedObj name(NewSubscript(DupObj(left), NewInt(index)));
+  OwnedObj base(DupObj(left)), subscript(NewInt(index));
+  OwnedObj name(NewSubscript(base.get(), subscript.get()));
+  base.release();
+  subscript.release();
   ReplaceInParent(left, name.release());
   ReEncodeAll(CurrentRoot());
 }

@@ -117,8 +117,9 @@ ObjHandle SurfaceFor(const GraphContents& contents, const EquationVariables& v) 
 ObjHandle ContourOf(const GraphContents& contents, ObjHandle value) {
   if (!contents.threeD) return NewMeshPlot('O', contents.axis[0], contents.axis[1], value);
   OwnedObj plot(NewPlotRecord('O'));
-  SetChild(plot.get(), 1, Vector3(DupObj(contents.axis[0]), DupObj(contents.axis[1]),
-                                  NameForBuiltin(kBuiltinBottom)));
+  OwnedObj across(DupObj(contents.axis[0])), deep(DupObj(contents.axis[1]));
+  OwnedObj floor(NameForBuiltin(kBuiltinBottom));
+  SetChild(plot.get(), 1, Vector3(across.release(), deep.release(), floor.release()));
   SetChild(plot.get(), 2, RangeOver(contents.axis[0], kBuiltinWest, kBuiltinEast));
   SetChild(plot.get(), 3, RangeOver(contents.axis[1], kBuiltinSouth, kBuiltinNorth));
   SetChild(plot.get(), 4, DupObj(value));
@@ -179,11 +180,14 @@ void AddAxesOrGridLines(ObjHandle graph, const GraphContents& contents, int acti
 
 // An axis plot of three empty slots or a grid-lines plot of four, for the user to fill in.
 void AddBlankAxesOrGridLines(ObjHandle graph, int action) {
+  OwnedObj point(NewQuestion()), range(NewQuestion()), third(NewQuestion());
   if (action == kActionAddAxes) {
-    InsertDecl(NewAxis(NewQuestion(), NewQuestion(), NewQuestion(), kThisSide), graph);
+    InsertDecl(NewAxis(point.release(), range.release(), third.release(), kThisSide), graph);
     return;
   }
-  InsertDecl(NewGridPlot(NewQuestion(), NewQuestion(), NewQuestion(), NewQuestion()), graph);
+  OwnedObj separation(NewQuestion());
+  InsertDecl(NewGridPlot(point.release(), range.release(), third.release(), separation.release()),
+             graph);
 }
 
 // The scatter plot of the selection, marked with the next marker of the graph's scatter plots.

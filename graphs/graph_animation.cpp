@@ -140,7 +140,10 @@ void SetAnimatedVarStatement(ObjHandle graph, ObjHandle variable, double value) 
     SetChild(ChildAt(statement, 0), 1, NewReal(value));
     return;
   }
-  OwnedObj equation(NewEquation(DupObj(variable), NewReal(value)));
+  OwnedObj name(DupObj(variable)), number(NewReal(value));
+  OwnedObj equation(NewEquation(name.get(), number.get()));
+  name.release();
+  number.release();
   ObjHandle statement = NewAssumption(equation.release());
   InsertChild(graph, FirstProp(graph), statement);
   SetDefinitionFlag(statement, true);

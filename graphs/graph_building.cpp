@@ -91,6 +91,11 @@ ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side) {
   return axis.release();
 }
 
+ObjHandle VectorOf3Copies(ObjHandle a, ObjHandle b, ObjHandle c) {
+  OwnedObj first(DupObj(a)), second(DupObj(b)), third(DupObj(c));
+  return Vector3(first.release(), second.release(), third.release());
+}
+
 ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
   return logarithmic ? NewBuiltinCall(kBuiltinLog, DupObj(v)) : DupObj(v);
 }
@@ -98,7 +103,8 @@ ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
 ObjHandle AxisCrossing(int lowId, int highId) {
   if (gCurDoc == nullptr || gCurDoc->settings.centreAxes == 0) return NameForBuiltin(lowId);
   OwnedObj high(NameForBuiltin(highId));
-  OwnedObj zeroWithin(NewBuiltinCall(kBuiltinMin, Vector2(NewZero(), high.release())));
+  OwnedObj zero(NewZero());
+  OwnedObj zeroWithin(NewBuiltinCall(kBuiltinMin, Vector2(zero.release(), high.release())));
   OwnedObj low(NameForBuiltin(lowId));
   return NewBuiltinCall(kBuiltinMax, Vector2(low.release(), zeroWithin.release()));
 }
@@ -179,8 +185,8 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   ObjHandle graph = made.get();
   InsertPropIndented(made.release(), anchor);
   GraphCommands().curGraph = graph;
-  // The insertion is the step: Undo takes the whole graph away.
-  UndoReset();
+  // The insertion joins the step of the command that makes the graph: Undo takes the whole graph
+  // away, with whatever the command declared for it.
   UndoSavePropIns(graph);
   AddBuildingBlocks(graph);
   for (const auto& bound : names) NewDeclarationOfKind(bound.text, bound.id, graph);
@@ -211,7 +217,7 @@ ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
 }
 
 ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::function<void(ObjHandle)>& addPlots) {
-  return MakeGraph(anchor, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), kBoundNames, [&](ObjHandle graph) {
+  return MakeGraph(anchor, NewDefaultGraph2D(), kBoundNames, [&](ObjHandle graph) {
     addPlots(graph);
     AddAxes(graph, x, y);
   });
@@ -221,7 +227,7 @@ ObjHandle MakeGraph3DWith(ObjHandle anchor, bool withRadius, const std::function
   static constexpr BoundName kCurvilinearNames[] = {
       {"radius", kBuiltinRadius}, {"top", kBuiltinTop},   {"bottom", kBuiltinBottom}, {"north", kBuiltinNorth},
       {"south", kBuiltinSouth},   {"east", kBuiltinEast}, {"west", kBuiltinWest}};
-  ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
+  ObjHandle record = NewDefaultGraph3D();
   if (withRadius) return MakeGraph(anchor, record, kCurvilinearNames, addPlots);
   return MakeGraph(anchor, record, kBoundNames3D, addPlots);
 }
@@ -237,11 +243,13 @@ ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
 ObjHandle MakeBlankGraph(GraphKind kind) {
   const auto nothingMore = [](ObjHandle) {};
   const ObjHandle anchor = SelectedEquation();
+  OwnedObj x(NewQuestion()), y(NewQuestion());
   if (IsKind3D(kind)) {
-    ObjHandle record = NewGraph3D(NewQuestion(), NewQuestion(), NewQuestion());
+    OwnedObj z(NewQuestion());
+    ObjHandle record = NewGraph3D(x.release(), y.release(), z.release());
     return MakeGraph(anchor, record, kBoundNames3D, nothingMore);
   }
-  ObjHandle record = NewGraph2D(NewQuestion(), NewQuestion());
+  ObjHandle record = NewGraph2D(x.release(), y.release());
   if (kind == kKindPolarCurve || kind == kKindParametric || kind == kKindVectorField)
     MakeBoxSquare(record);
   return MakeGraph2DWith(anchor, record, (kind & kKindPolar) != 0, nothingMore);

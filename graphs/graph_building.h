@@ -33,6 +33,8 @@ ObjHandle Vector2(ObjHandle a, ObjHandle b);
 ObjHandle VectorOfCopies(ObjHandle a, ObjHandle b);
 ObjHandle RangeOver(ObjHandle variable, int lowId, int highId);
 ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c);
+// [a, b, c] of copies of a, b and c, each held until the vector takes it.
+ObjHandle VectorOf3Copies(ObjHandle a, ObjHandle b, ObjHandle c);
 // An axis plot along point over range, labelled, on the side (1 this side, 2 the other side).
 ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side);
 // Where an axis crosses the range from the bound named lowId to the one named highId: at the low

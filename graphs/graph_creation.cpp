@@ -1,5 +1,6 @@
 #include "graphs/graph_creation.h"
 
+#include "base/errors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
@@ -7,9 +8,10 @@
 #include "core/owned_obj.h"
 #include "graphs/auto_range.h"
 #include "graphs/complex_colour_graphs.h"
-#include "graphs/curvilinear_graphs.h"
 #include "graphs/curve_plots.h"
+#include "graphs/curvilinear_graphs.h"
 #include "graphs/graph_building.h"
+#include "graphs/graph_command_rollback.h"
 #include "graphs/graph_variables.h"
 #include "graphs/implicit_graphs.h"
 #include "graphs/log_graphs.h"
@@ -66,8 +68,10 @@ ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, Obj
   });
 }
 
-void NewGraphCommand(GraphKind kind) {
-  if (gCurDoc == nullptr) return;
+namespace {
+
+// The graph the command makes of the kind.
+void MakeGraphOfKind(GraphKind kind) {
   if (gCurDoc->settings.blankSlots != 0) {
     MakeBlankGraph(kind);
     return;
@@ -98,6 +102,19 @@ void NewGraphCommand(GraphKind kind) {
       break;
     case kKindComplexColour: MakeComplexColourGraph(anchor, v); break;
     default: MakeMeshGraph(anchor, kind, first, second, v.rows[2].get()); break;
+  }
+}
+
+}  // namespace
+
+void NewGraphCommand(GraphKind kind) {
+  if (gCurDoc == nullptr) return;
+  GraphCommandRollback rollback(*gCurDoc);
+  try {
+    MakeGraphOfKind(kind);
+  } catch (const Failure&) {
+    rollback.PutBack();
+    throw;
   }
 }
 

@@ -65,18 +65,38 @@ ObjHandle NewGraph3D(ObjHandle xRange, ObjHandle yRange, ObjHandle zRange) {
   return graph.release();
 }
 
+ObjHandle NewDefaultGraph2D() {
+  OwnedObj x(DefaultAxisRange()), y(DefaultAxisRange());
+  return NewGraph2D(x.release(), y.release());
+}
+
+ObjHandle NewDefaultGraph3D() {
+  OwnedObj x(DefaultAxisRange()), y(DefaultAxisRange()), z(DefaultAxisRange());
+  return NewGraph3D(x.release(), y.release(), z.release());
+}
+
 void MakeBoxSquare(ObjHandle graph) { SetBox(graph, kGraph3DSideUnits, kGraph3DSideUnits); }
 
 ObjHandle DefaultAxisRange() {
-  OwnedObj low(NewInt(-3));
-  return NewRange(low.release(), NewInt(3));
+  OwnedObj low(NewInt(-3)), high(NewInt(3));
+  ObjHandle range = NewRange(low.get(), high.get());
+  low.release();
+  high.release();
+  return range;
 }
 
 // The animation's default bounds and step are the numbers 2 pi and pi/5: a new notebook declares
 // no name for pi, and naming it would ask the user to introduce one while a graph is made.
 ObjHandle DefaultAnimationRange() {
-  OwnedObj range(NewRange(NewZero(), NewReal(2 * std::numbers::pi)));
-  return NewEquation(NewQuestion(), range.release());
+  OwnedObj low(NewZero()), high(NewReal(2 * std::numbers::pi));
+  OwnedObj range(NewRange(low.get(), high.get()));
+  low.release();
+  high.release();
+  OwnedObj variable(NewQuestion());
+  ObjHandle equation = NewEquation(variable.get(), range.get());
+  variable.release();
+  range.release();
+  return equation;
 }
 
 ObjHandle DefaultAnimationStep() { return NewReal(std::numbers::pi / kAnimationStepDivisor); }

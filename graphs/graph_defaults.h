@@ -10,6 +10,9 @@ namespace zv {
 // A 2D graph over the given ranges (taken over), or a 3D graph over three.
 ObjHandle NewGraph2D(ObjHandle xRange, ObjHandle yRange);
 ObjHandle NewGraph3D(ObjHandle xRange, ObjHandle yRange, ObjHandle zRange);
+// A new graph record over the default range -3...3 on each axis.
+ObjHandle NewDefaultGraph2D();
+ObjHandle NewDefaultGraph3D();
 
 // Gives a new 2D graph the square box of a 3D graph (polar, parametric and vector field graphs).
 void MakeBoxSquare(ObjHandle graph);

@@ -22,6 +22,7 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/undo_journal.h"
 #include "core/variable_declarations.h"
 #include "derive/graph_macro_steps.h"
 #include "derive/macro_script.h"
@@ -102,8 +103,11 @@ bool SameName(ObjHandle a, ObjHandle b) { return IsNamed(a, NameText(b)); }
 // across and up. A relation in one variable pairs it with x or y: y goes up with x across, x
 // across with y up, any other name up with x across. False when the relation has no variable.
 bool FindPlaneVariables(ObjHandle relation, PlaneVariables& v) {
-  OwnedObj difference(
-      SimplifyStep(NewDifference(DupObj(ChildAt(relation, 0)), DupObj(ChildAt(relation, 1)))));
+  OwnedObj left(DupObj(ChildAt(relation, 0))), right(DupObj(ChildAt(relation, 1)));
+  OwnedObj difference(NewDifference(left.get(), right.get()));
+  left.release();
+  right.release();
+  difference.reset(SimplifyStep(difference.release()));
   const ObjHandle b = FirstVariable(difference.get());
   if (!b) return false;
   const ObjHandle f = FirstVariable(difference.get(), b);
@@ -127,14 +131,42 @@ ObjHandle NumberRange(int low, int high) {
 
 // right - left.
 ObjHandle GraphWidth() {
-  return NewDifference(NameForBuiltin(kBuiltinRight), NameForBuiltin(kBuiltinLeft));
+  OwnedObj right(NameForBuiltin(kBuiltinRight)), left(NameForBuiltin(kBuiltinLeft));
+  ObjHandle width = NewDifference(right.get(), left.get());
+  right.release();
+  left.release();
+  return width;
+}
+
+// (right - left)/divisions.
+ObjHandle GraphStep(int divisions) {
+  OwnedObj width(GraphWidth()), parts(NewInt(divisions));
+  ObjHandle step = NewQuotient(width.get(), parts.get());
+  width.release();
+  parts.release();
+  return step;
 }
 
 // left + (right - left)/divisions * v, of a copy of v.
 ObjHandle SampleAbscissa(ObjHandle v, int divisions) {
-  OwnedObj step(NewQuotient(GraphWidth(), NewInt(divisions)));
-  OwnedObj scaled(NewProduct(step.release(), DupObj(v)));
-  return NewSum(NameForBuiltin(kBuiltinLeft), scaled.release());
+  OwnedObj step(GraphStep(divisions)), copy(DupObj(v));
+  OwnedObj scaled(NewProduct(step.get(), copy.get()));
+  step.release();
+  copy.release();
+  OwnedObj left(NameForBuiltin(kBuiltinLeft));
+  ObjHandle sum = NewSum(left.get(), scaled.get());
+  left.release();
+  scaled.release();
+  return sum;
+}
+
+// xParse(index), of index taken over.
+ObjHandle Sample(ObjHandle index) {
+  OwnedObj argument(index), function(NewName("xParse"));
+  ObjHandle call = NewCall(function.get(), argument.get());
+  function.release();
+  argument.release();
+  return call;
 }
 
 // The graph's sampling function: xParse declared a function, with the assumption
@@ -142,21 +174,29 @@ ObjHandle SampleAbscissa(ObjHandle v, int divisions) {
 ObjHandle AddSampleFunction(ObjHandle graph, int divisions) {
   NewDeclarationByName("xParse", kKindFunction, graph);
   OwnedObj argument(NewWildcard('x'));
-  OwnedObj call(NewCall(NewName("xParse"), DupObj(argument.get())));
-  OwnedObj definition(NewEquation(call.release(), SampleAbscissa(argument.get(), divisions)));
+  OwnedObj call(Sample(DupObj(argument.get())));
+  OwnedObj value(SampleAbscissa(argument.get(), divisions));
+  OwnedObj definition(NewEquation(call.get(), value.get()));
+  call.release();
+  value.release();
   OwnedObj assumption(NewAssumption(definition.release()));
   const ObjHandle made = assumption.get();
   AppendProp(assumption.release(), graph);
   return made;
 }
 
-// xParse(index), of index taken over.
-ObjHandle Sample(ObjHandle index) { return NewCall(NewName("xParse"), index); }
-
 // e at v = value (value taken over).
 ObjHandle At(ObjHandle e, ObjHandle v, ObjHandle value) {
-  OwnedObj binding(NewEquation(DupObj(v), value));
-  return NewBinary(')', DupObj(e), binding.release());
+  OwnedObj bound(value);
+  OwnedObj variable(DupObj(v));
+  OwnedObj binding(NewEquation(variable.get(), bound.get()));
+  variable.release();
+  bound.release();
+  OwnedObj expression(DupObj(e));
+  ObjHandle at = NewBinary(')', expression.get(), binding.get());
+  expression.release();
+  binding.release();
+  return at;
 }
 
 // name at x = xParse(index) (index taken over): the named expression's value at a sample, or
@@ -172,12 +212,25 @@ ObjHandle Where(ObjHandle value, ObjHandle condition) {
   OwnedObj row(NewMatrixObj(1, 2));
   SetChild(row.get(), 0, v.release());
   SetChild(row.get(), 1, holds.release());
-  return NewUnary('{', row.release());
+  ObjHandle made = NewUnary('{', row.get());
+  row.release();
+  return made;
+}
+
+// The marker size `size` where condition (taken over) holds.
+ObjHandle SizedWhere(int size, ObjHandle condition) {
+  OwnedObj holds(condition);
+  OwnedObj value(NewInt(size));
+  return Where(value.release(), holds.release());
 }
 
 // index = 0...last.
 ObjHandle SampleRange(const char* index, int last) {
-  return NewEquation(NewName(index), NumberRange(0, last));
+  OwnedObj name(NewName(index)), range(NumberRange(0, last));
+  ObjHandle equation = NewEquation(name.get(), range.get());
+  name.release();
+  range.release();
+  return equation;
 }
 
 // A scatter plot of point over ranges sized by size (all taken over), with the marker type.
@@ -189,19 +242,30 @@ ObjHandle MarkerPlot(ObjHandle point, ObjHandle ranges, ObjHandle size, int mark
 
 // The markers on the axis at the samples where the relation named `name` holds.
 ObjHandle OneDimSolutionPlot(ObjHandle name, ObjHandle x) {
-  OwnedObj point(Vector2(Sample(NewName("xN")), NewZero()));
-  OwnedObj size(Where(NewInt(kOneDimMarkerSize), AtSample(name, x, NewName("xN"))));
-  return MarkerPlot(point.release(), SampleRange("xN", kOneDimSamples), size.release(),
-                    kMarkerSolidSquares);
+  OwnedObj sample(Sample(NewName("xN"))), zero(NewZero());
+  OwnedObj point(Vector2(sample.release(), zero.release()));
+  OwnedObj size(SizedWhere(kOneDimMarkerSize, AtSample(name, x, NewName("xN"))));
+  OwnedObj range(SampleRange("xN", kOneDimSamples));
+  return MarkerPlot(point.release(), range.release(), size.release(), kMarkerSolidSquares);
 }
 
 // v with subscript 0: the variable an axis of v runs along.
-ObjHandle AlongName(ObjHandle v) { return NewSubscript(DupObj(v), NewZero()); }
+ObjHandle AlongName(ObjHandle v) {
+  OwnedObj name(DupObj(v)), zero(NewZero());
+  ObjHandle along = NewSubscript(name.get(), zero.get());
+  name.release();
+  zero.release();
+  return along;
+}
 
 // 0, held within the builtins low...high: where the other axis crosses.
 ObjHandle ZeroWithin(int lowId, int highId) {
-  OwnedObj low(NewBuiltinCall(kBuiltinMin, NewRow2(NewZero(), NameForBuiltin(highId))));
-  return NewBuiltinCall(kBuiltinMax, NewRow2(NameForBuiltin(lowId), low.release()));
+  OwnedObj zero(NewZero()), high(NameForBuiltin(highId));
+  OwnedObj below(Vector2(zero.release(), high.release()));
+  OwnedObj low(NewBuiltinCall(kBuiltinMin, below.release()));
+  OwnedObj bound(NameForBuiltin(lowId));
+  OwnedObj within(Vector2(bound.release(), low.release()));
+  return NewBuiltinCall(kBuiltinMax, within.release());
 }
 
 // The axis across the graph along x_0 = left...right at the height `height` (taken over), its
@@ -209,7 +273,8 @@ ObjHandle ZeroWithin(int lowId, int highId) {
 ObjHandle AxisAcross(ObjHandle x, ObjHandle height) {
   OwnedObj h(height);
   OwnedObj along(AlongName(x));
-  OwnedObj point(Vector2(DupObj(along.get()), h.release()));
+  OwnedObj at(DupObj(along.get()));
+  OwnedObj point(Vector2(at.release(), h.release()));
   OwnedObj range(RangeOver(along.get(), kBuiltinLeft, kBuiltinRight));
   return NewAxis(point.release(), range.release(), along.release(), kThisSide);
 }
@@ -217,7 +282,8 @@ ObjHandle AxisAcross(ObjHandle x, ObjHandle height) {
 // The axis up the graph along y_0 = bottom...top where the horizontal axis crosses 0.
 ObjHandle AxisUp(ObjHandle y) {
   OwnedObj along(AlongName(y));
-  OwnedObj point(Vector2(ZeroWithin(kBuiltinLeft, kBuiltinRight), DupObj(along.get())));
+  OwnedObj crossing(ZeroWithin(kBuiltinLeft, kBuiltinRight)), at(DupObj(along.get()));
+  OwnedObj point(Vector2(crossing.release(), at.release()));
   OwnedObj range(RangeOver(along.get(), kBuiltinBottom, kBuiltinTop));
   return NewAxis(point.release(), range.release(), along.release(), kThisSide);
 }
@@ -229,10 +295,12 @@ ObjHandle RegionPlot(ObjHandle name, const PlaneVariables& v, ObjHandle across0,
                      int resolution, uint32_t colour) {
   OwnedObj acrossHolds(At(name, v.across.get(), DupObj(across0)));
   OwnedObj holds(At(acrossHolds.get(), v.up.get(), DupObj(up0)));
-  OwnedObj point(Vector2(DupObj(across0), Where(DupObj(up0), holds.release())));
+  OwnedObj across(DupObj(across0)), up(DupObj(up0));
+  OwnedObj upWhere(Where(up.release(), holds.release()));
+  OwnedObj point(Vector2(across.release(), upWhere.release()));
   OwnedObj range(RangeOver(across0, kBuiltinLeft, kBuiltinRight));
   OwnedObj family(RangeOver(up0, kBuiltinBottom, kBuiltinTop));
-  OwnedObj step(NewQuotient(GraphWidth(), NewInt(10 * resolution)));
+  OwnedObj step(GraphStep(10 * resolution));
   OwnedObj plot(NewGridPlot(point.release(), range.release(), family.release(), step.release()));
   SetPlotColour(plot.get(), colour);
   return plot.release();
@@ -246,20 +314,37 @@ ObjHandle Across(int share, int parts) {
 
 // The curve (x, y) over x = left...right.
 ObjHandle CurveOf(ObjHandle x, ObjHandle y) {
-  OwnedObj point(Vector2(DupObj(x), DupObj(y)));
-  return NewCurvePlot(point.release(), RangeOver(x, kBuiltinLeft, kBuiltinRight));
+  OwnedObj point(VectorOfCopies(x, y));
+  OwnedObj range(RangeOver(x, kBuiltinLeft, kBuiltinRight));
+  return NewCurvePlot(point.release(), range.release());
 }
 
 // Whether the curves y_n and y_(n+1) cross between the samples xN and xN + 1: their difference
 // changes sign, (A - B)(C - D) <= 0.
 ObjHandle CrossingCondition(ObjHandle yn, ObjHandle yn1, ObjHandle x) {
+  // Each part is made and held in turn until the expression that takes it is made.
+  auto difference = [](OwnedObj& a, OwnedObj& b) {
+    ObjHandle made = NewDifference(a.get(), b.get());
+    a.release();
+    b.release();
+    return made;
+  };
   OwnedObj a(AtSample(yn, x, NewName("xN"))), b(AtSample(yn1, x, NewName("xN")));
-  OwnedObj next(NewSum(NewName("xN"), NewOne()));
+  OwnedObj sample(NewName("xN")), one(NewOne());
+  OwnedObj next(NewSum(sample.get(), one.get()));
+  sample.release();
+  one.release();
   OwnedObj c(AtSample(yn, x, DupObj(next.get()))), d(AtSample(yn1, x, next.release()));
-  OwnedObj here(NewDifference(a.release(), b.release()));
-  OwnedObj there(NewDifference(c.release(), d.release()));
-  OwnedObj product(NewProduct(here.release(), there.release()));
-  return NewBinary('[', product.release(), NewZero());
+  OwnedObj here(difference(a, b));
+  OwnedObj there(difference(c, d));
+  OwnedObj product(NewProduct(here.get(), there.get()));
+  here.release();
+  there.release();
+  OwnedObj zero(NewZero());
+  ObjHandle condition = NewBinary('[', product.get(), zero.get());
+  product.release();
+  zero.release();
+  return condition;
 }
 
 // The crossings of y_n and y_(n+1): a marker on the curve, one on the axis, and a dotted drop
@@ -268,24 +353,47 @@ void AddCrossingPlots(ObjHandle graph, ObjHandle yn, ObjHandle yn1, ObjHandle x)
   OwnedObj crossing(CrossingCondition(yn, yn1, x));
   auto curveValue = [&] { return AtSample(yn, x, NewName("xN")); };
   auto axisHeight = [] { return ZeroWithin(kBuiltinBottom, kBuiltinTop); };
-  OwnedObj onCurve(Vector2(Sample(NewName("xN")), curveValue()));
+  // [xParse(xN), height] (height taken over).
+  auto atSample = [](ObjHandle height) {
+    OwnedObj up(height);
+    OwnedObj sample(Sample(NewName("xN")));
+    return Vector2(sample.release(), up.release());
+  };
+  // The markers at point (taken over) over the crossing samples, of the size where they cross.
+  auto crossingMarkers = [&](ObjHandle point, int size) {
+    OwnedObj at(point);
+    OwnedObj range(SampleRange("xN", kCrossingSamples));
+    OwnedObj sized(SizedWhere(size, DupObj(crossing.get())));
+    return MarkerPlot(at.release(), range.release(), sized.release(), kMarkerOctagons);
+  };
+  OwnedObj onCurve(crossingMarkers(atSample(curveValue()), kCrossingMarkerSize));
+  AppendProp(onCurve.release(), graph);
+  OwnedObj onAxis(crossingMarkers(atSample(axisHeight()), kAxisMarkerSize));
+  AppendProp(onAxis.release(), graph);
+  OwnedObj value(curveValue()), base(axisHeight());
+  OwnedObj rise(NewDifference(value.get(), base.get()));
+  value.release();
+  base.release();
+  OwnedObj steps(NewInt(kDropLineSteps));
+  OwnedObj step(NewQuotient(rise.get(), steps.get()));
+  rise.release();
+  steps.release();
+  OwnedObj along(NewName("xK"));
+  OwnedObj climb(NewProduct(step.get(), along.get()));
+  step.release();
+  along.release();
+  OwnedObj start(axisHeight());
+  OwnedObj height(NewSum(start.get(), climb.get()));
+  start.release();
+  climb.release();
+  OwnedObj dropPoint(atSample(height.release()));
+  OwnedObj samples(SampleRange("xN", kCrossingSamples)), drops(SampleRange("xK", kDropLineSteps));
+  OwnedObj ranges(NewProduct(samples.get(), drops.get()));
+  samples.release();
+  drops.release();
+  OwnedObj sized(SizedWhere(kDropLineMarkerSize, crossing.release()));
   AppendProp(
-      MarkerPlot(onCurve.release(), SampleRange("xN", kCrossingSamples),
-                 Where(NewInt(kCrossingMarkerSize), DupObj(crossing.get())), kMarkerOctagons),
-      graph);
-  OwnedObj onAxis(Vector2(Sample(NewName("xN")), axisHeight()));
-  AppendProp(MarkerPlot(onAxis.release(), SampleRange("xN", kCrossingSamples),
-                        Where(NewInt(kAxisMarkerSize), DupObj(crossing.get())), kMarkerOctagons),
-             graph);
-  OwnedObj rise(NewDifference(curveValue(), axisHeight()));
-  OwnedObj step(NewQuotient(rise.release(), NewInt(kDropLineSteps)));
-  OwnedObj height(NewSum(axisHeight(), NewProduct(step.release(), NewName("xK"))));
-  OwnedObj dropPoint(Vector2(Sample(NewName("xN")), height.release()));
-  OwnedObj ranges(
-      NewProduct(SampleRange("xN", kCrossingSamples), SampleRange("xK", kDropLineSteps)));
-  AppendProp(
-      MarkerPlot(dropPoint.release(), ranges.release(),
-                 Where(NewInt(kDropLineMarkerSize), crossing.release()), kMarkerSolidSquares),
+      MarkerPlot(dropPoint.release(), ranges.release(), sized.release(), kMarkerSolidSquares),
       graph);
 }
 
@@ -293,8 +401,10 @@ void AddCrossingPlots(ObjHandle graph, ObjHandle yn, ObjHandle yn1, ObjHandle x)
 // across, and its comment naming the curve y_index.
 void AddCurveTag(ObjHandle graph, ObjHandle y, int index, ObjHandle x, int placeShare, int edge,
                  int aimShare) {
-  OwnedObj point(Vector2(Across(placeShare, 8), NameForBuiltin(edge)));
-  OwnedObj target(Vector2(Across(aimShare, 4), At(y, x, Across(aimShare, 4))));
+  OwnedObj place(Across(placeShare, 8)), height(NameForBuiltin(edge));
+  OwnedObj point(Vector2(place.release(), height.release()));
+  OwnedObj aim(Across(aimShare, 4)), value(At(y, x, Across(aimShare, 4)));
+  OwnedObj target(Vector2(aim.release(), value.release()));
   OwnedObj tag(NewTagPlot(point.release(), target.release()));
   SetChoiceByValue(PlotOf(tag.get()).choice[1], kStemMenu, kWithStem);
   OwnedObj comment(NewCommentFromText("y_" + std::to_string(index)));
@@ -307,7 +417,11 @@ void AddCurveTag(ObjHandle graph, ObjHandle y, int index, ObjHandle x, int place
 
 // name_index.
 ObjHandle Subscripted(const char* name, int index) {
-  return NewSubscript(NewName(name), NewInt(index));
+  OwnedObj base(NewName(name)), subscript(NewInt(index));
+  ObjHandle made = NewSubscript(base.get(), subscript.get());
+  base.release();
+  subscript.release();
+  return made;
 }
 
 // Runs grab step id on obj alone; the conclusion it made.
@@ -329,6 +443,8 @@ ObjHandle BuildingBlocksGraph(ObjHandle anchor, int halfHeight,
                               const std::function<void(ObjHandle)>& addPlots) {
   OwnedObj xRange(NumberRange(-kInequalityHalfWidth, kInequalityHalfWidth));
   OwnedObj yRange(NumberRange(-halfHeight, halfHeight));
+  // The graph is a step of its own.
+  UndoReset();
   ObjHandle graph = MakeGraph2DWith(anchor, NewGraph2D(xRange.release(), yRange.release()), false,
                                     addPlots);
   Hdr(graph).flags |= kObjCollapsed;
@@ -363,20 +479,21 @@ void GraphSolutionsMacro() {
   const ObjHandle right = GrabFrom(equation, kComputationGrabRightSide);
   OwnedObj yn(Subscripted("y", n)), yn1(Subscripted("y", n + 1));
   ObjHandle sampling = kNoObj;
-  MakeGraph2DWith(right, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), false,
-                  [&](ObjHandle g) {
-                    AppendProp(CurveOf(x.get(), yn1.get()), g);
-                    OwnedObj red(CurveOf(x.get(), yn.get()));
-                    SetPlotColour(red.get(), kRed);
-                    AppendProp(red.release(), g);
-                    AddAxes(g, x.get(), yn1.get());
-                    sampling = AddSampleFunction(g, kCrossingSamples);
-                    NewDeclarationByName("xN", kKindVariable, g);
-                    NewDeclarationByName("xK", kKindVariable, g);
-                    AddCrossingPlots(g, yn.get(), yn1.get(), x.get());
-                    AddCurveTag(g, yn.get(), n, x.get(), 1, kBuiltinTop, 1);
-                    AddCurveTag(g, yn1.get(), n + 1, x.get(), 7, kBuiltinBottom, 3);
-                  });
+  // The graph is a step of its own.
+  UndoReset();
+  MakeGraph2DWith(right, NewDefaultGraph2D(), false, [&](ObjHandle g) {
+    AppendProp(CurveOf(x.get(), yn1.get()), g);
+    OwnedObj red(CurveOf(x.get(), yn.get()));
+    SetPlotColour(red.get(), kRed);
+    AppendProp(red.release(), g);
+    AddAxes(g, x.get(), yn1.get());
+    sampling = AddSampleFunction(g, kCrossingSamples);
+    NewDeclarationByName("xN", kKindVariable, g);
+    NewDeclarationByName("xK", kKindVariable, g);
+    AddCrossingPlots(g, yn.get(), yn1.get(), x.get());
+    AddCurveTag(g, yn.get(), n, x.get(), 1, kBuiltinTop, 1);
+    AddCurveTag(g, yn1.get(), n + 1, x.get(), 7, kBuiltinBottom, 3);
+  });
   MakeWorking({left, right, sampling});
 }
 

@@ -37,8 +37,11 @@ ObjHandle DifferenceName(ObjHandle graph, int k) {
   const char* text = LoadAppString(kImplicitDifferenceName);
   ObjHandle declaration = k == 0 ? kNoObj : FindDeclByName(graph, text);
   if (!declaration) declaration = NewDeclarationByName(text, kKindVariable, graph);
-  OwnedObj name(NewBoundVar(declaration));
-  return NewSubscript(name.release(), NewInt(k));
+  OwnedObj name(NewBoundVar(declaration)), index(NewInt(k));
+  ObjHandle subscripted = NewSubscript(name.get(), index.get());
+  name.release();
+  index.release();
+  return subscripted;
 }
 
 }  // namespace
@@ -50,8 +53,12 @@ ObjHandle AddImplicitDifference(ObjHandle graph, ObjHandle statement) {
   // The copies are made first and held until the definition takes them.
   OwnedObj left(DupObj(ChildAt(equation, 0))), right(DupObj(ChildAt(equation, 1))),
       defined(DupObj(name.get()));
-  OwnedObj definition(
-      NewEquation(defined.release(), NewDifference(left.release(), right.release())));
+  OwnedObj difference(NewDifference(left.get(), right.get()));
+  left.release();
+  right.release();
+  OwnedObj definition(NewEquation(defined.get(), difference.get()));
+  defined.release();
+  difference.release();
   OwnedObj made(NewAssumption(definition.release()));
   ObjHandle conclusion = made.get();
   InsertDecl(made.release(), graph);

@@ -21,11 +21,24 @@ namespace {
 // 10^low...10^high on a logarithmic one.
 ObjHandle VariableRange(ObjHandle variable, bool logarithmic, int lowId, int highId) {
   if (!logarithmic) return RangeOver(variable, lowId, highId);
-  OwnedObj low(NewPower(NewInt(10), NameForBuiltin(lowId)));
-  OwnedObj high(NewPower(NewInt(10), NameForBuiltin(highId)));
-  OwnedObj ends(NewRange(low.release(), high.release()));
+  // 10^bound, each part held until the power takes it.
+  auto decade = [](int id) {
+    OwnedObj ten(NewInt(10)), bound(NameForBuiltin(id));
+    ObjHandle power = NewPower(ten.get(), bound.get());
+    ten.release();
+    bound.release();
+    return power;
+  };
+  OwnedObj low(decade(lowId));
+  OwnedObj high(decade(highId));
+  OwnedObj ends(NewRange(low.get(), high.get()));
+  low.release();
+  high.release();
   OwnedObj name(DupObj(variable));
-  return NewEquation(name.release(), ends.release());
+  ObjHandle range = NewEquation(name.get(), ends.get());
+  name.release();
+  ends.release();
+  return range;
 }
 
 }  // namespace
@@ -44,14 +57,13 @@ ObjHandle NewCurveOver(ObjHandle x, ObjHandle y, ObjHandle over, GraphKind logs)
 
 ObjHandle MakeLogCurveGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y,
                             ObjHandle over) {
-  ObjHandle graph = MakeGraph2DWith(
-      anchor, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), false, [&](ObjHandle g) {
-        OwnedObj curve(NewCurveOver(x, y, over, kind));
-        SetPlotColour(curve.get(), 0);
-        AppendProp(curve.release(), g);
-        AddGridLines(g, x, y, kind);
-        AddAxes(g, x, y, kind);
-      });
+  ObjHandle graph = MakeGraph2DWith(anchor, NewDefaultGraph2D(), false, [&](ObjHandle g) {
+    OwnedObj curve(NewCurveOver(x, y, over, kind));
+    SetPlotColour(curve.get(), 0);
+    AppendProp(curve.release(), g);
+    AddGridLines(g, x, y, kind);
+    AddAxes(g, x, y, kind);
+  });
   AutoRangeGraph(graph);
   return graph;
 }

@@ -25,28 +25,54 @@ constexpr int kThisSide = 1;
 
 // A new 2D graph record with a square box.
 ObjHandle SquareGraph2D() {
-  ObjHandle graph = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
+  ObjHandle graph = NewDefaultGraph2D();
   MakeBoxSquare(graph);
   return graph;
 }
 
-ObjHandle CurvePlot(ObjHandle point, ObjHandle range) { return NewCurvePlot(point, range); }
+// FromPolar([r, angle]) of copies of r and angle, each held until the point takes it.
+ObjHandle PolarPointOfCopies(ObjHandle r, ObjHandle angle) {
+  OwnedObj radius(DupObj(r)), turn(DupObj(angle));
+  return FromPolar(radius.release(), turn.release());
+}
+
+// The grid plot through the point over the two ranges at separation 0, each part made and held in
+// turn until the plot takes them.
+ObjHandle PolarGridPlot(OwnedObj& point, OwnedObj& range, OwnedObj& family) {
+  OwnedObj separation(NewZero());
+  return NewGridPlot(point.release(), range.release(), family.release(), separation.release());
+}
 
 }  // namespace
 
 void AddPolarGridLines(ObjHandle graph, ObjHandle r, ObjHandle angle) {
-  OwnedObj gridAround(
-      NewGridPlot(FromPolar(DupObj(r), DupObj(angle)), FullTurn(angle), OutToRadius(r), NewZero()));
-  OwnedObj gridOut(
-      NewGridPlot(FromPolar(DupObj(r), DupObj(angle)), OutToRadius(r), FullTurn(angle), NewZero()));
+  OwnedObj aroundPoint(PolarPointOfCopies(r, angle));
+  OwnedObj aroundRange(FullTurn(angle));
+  OwnedObj aroundFamily(OutToRadius(r));
+  OwnedObj gridAround(PolarGridPlot(aroundPoint, aroundRange, aroundFamily));
+  OwnedObj outPoint(PolarPointOfCopies(r, angle));
+  OwnedObj outRange(OutToRadius(r));
+  OwnedObj outFamily(FullTurn(angle));
+  OwnedObj gridOut(PolarGridPlot(outPoint, outRange, outFamily));
   InsertDecl(gridAround.release(), graph);
   InsertDecl(gridOut.release(), graph);
 }
 
 void AddPolarAxes(ObjHandle graph, ObjHandle r, ObjHandle angle) {
-  OwnedObj around(NewAxis(FromPolar(NameForBuiltin(kBuiltinRadius), DupObj(angle)), FullTurn(angle),
-                          DupObj(angle), kThisSide));
-  OwnedObj out(NewAxis(FromPolar(DupObj(r), NewZero()), OutToRadius(r), DupObj(r), kThisSide));
+  // Each part is made and held in turn until the point or the axis takes it.
+  OwnedObj radius(NameForBuiltin(kBuiltinRadius));
+  OwnedObj aroundAngle(DupObj(angle));
+  OwnedObj aroundPoint(FromPolar(radius.release(), aroundAngle.release()));
+  OwnedObj aroundRange(FullTurn(angle));
+  OwnedObj aroundLabel(DupObj(angle));
+  OwnedObj around(
+      NewAxis(aroundPoint.release(), aroundRange.release(), aroundLabel.release(), kThisSide));
+  OwnedObj outRadius(DupObj(r));
+  OwnedObj zero(NewZero());
+  OwnedObj outPoint(FromPolar(outRadius.release(), zero.release()));
+  OwnedObj outRange(OutToRadius(r));
+  OwnedObj outLabel(DupObj(r));
+  OwnedObj out(NewAxis(outPoint.release(), outRange.release(), outLabel.release(), kThisSide));
   InsertDecl(around.release(), graph);
   InsertDecl(out.release(), graph);
 }
@@ -58,12 +84,21 @@ ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high) {
 }
 
 ObjHandle FullTurn(ObjHandle variable) {
-  OwnedObj twoPi(NewProduct(NewTwo(), NameForBuiltin(kBuiltinPi)));
-  return RangeOf(DupObj(variable), NewZero(), twoPi.release());
+  OwnedObj two(NewTwo());
+  OwnedObj pi(NameForBuiltin(kBuiltinPi));
+  OwnedObj twoPi(NewProduct(two.get(), pi.get()));
+  two.release();
+  pi.release();
+  OwnedObj v(DupObj(variable));
+  OwnedObj zero(NewZero());
+  return RangeOf(v.release(), zero.release(), twoPi.release());
 }
 
 ObjHandle OutToRadius(ObjHandle variable) {
-  return RangeOf(DupObj(variable), NewZero(), NameForBuiltin(kBuiltinRadius));
+  OwnedObj v(DupObj(variable));
+  OwnedObj zero(NewZero());
+  OwnedObj radius(NameForBuiltin(kBuiltinRadius));
+  return RangeOf(v.release(), zero.release(), radius.release());
 }
 
 ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
@@ -125,16 +160,21 @@ ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
 
 ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle, ObjHandle over) {
   return MakePolarGraphWith(anchor, r, angle, [&](ObjHandle g) {
+    OwnedObj point(PolarPointOfCopies(r, angle));
     OwnedObj range(over == r ? OutToRadius(r) : FullTurn(angle));
-    AppendProp(CurvePlot(FromPolar(DupObj(r), DupObj(angle)), range.release()), g);
+    AppendProp(NewCurvePlot(point.release(), range.release()), g);
   });
 }
 
 ObjHandle MakeParametricGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle t) {
   ObjHandle graph = MakeGraph2DWith(anchor, SquareGraph2D(), false, [&](ObjHandle g) {
     OwnedObj ends(DefaultGraphRanges(t));
-    OwnedObj range(NewEquation(DupObj(t), ends.release()));
-    AppendProp(CurvePlot(Vector2(DupObj(x), DupObj(y)), range.release()), g);
+    OwnedObj parameter(DupObj(t));
+    OwnedObj range(NewEquation(parameter.get(), ends.get()));
+    parameter.release();
+    ends.release();
+    OwnedObj point(VectorOfCopies(x, y));
+    AppendProp(NewCurvePlot(point.release(), range.release()), g);
     AddGridLines(g, x, y);
     AddAxes(g, x, y);
   });

@@ -109,9 +109,13 @@ struct PointForm {
 ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form, ObjHandle index) {
   OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
-  OwnedObj ordinate(NewCall(DupObj(f), DupObj(a.get())));
+  OwnedObj function(DupObj(f)), argument(DupObj(a.get()));
+  OwnedObj ordinate(NewCall(function.get(), argument.get()));
+  function.release();
+  argument.release();
   OwnedObj point(form.Point(a.release(), ordinate.release()));
-  return ScatterOf(point.release(), TableIndexRange(table, k.release()));
+  OwnedObj range(TableIndexRange(table, k.release()));
+  return ScatterOf(point.release(), range.release());
 }
 
 // The points (x, y) of the table headed y(x), added to the graph: a case theory assumes x = a, a
@@ -121,11 +125,16 @@ ObjHandle AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, O
                                 ObjHandle index, const PointForm& form) {
   OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
-  OwnedObj equation(NewEquation(DupObj(x), a.release()));
+  OwnedObj variable(DupObj(x));
+  OwnedObj equation(NewEquation(variable.get(), a.get()));
+  variable.release();
+  a.release();
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
-  OwnedObj point(form.Point(DupObj(x), DupObj(y)));
-  OwnedObj plot(ScatterOf(point.release(), TableIndexRange(table, k.release())));
+  OwnedObj across(DupObj(x)), up(DupObj(y));
+  OwnedObj point(form.Point(across.release(), up.release()));
+  OwnedObj range(TableIndexRange(table, k.release()));
+  OwnedObj plot(ScatterOf(point.release(), range.release()));
   OwnedObj theory(NewCaseTheory());
   ObjHandle cases = theory.get();
   AppendProp(theory.release(), graph);
@@ -149,8 +158,13 @@ ObjHandle ScatteredMatrix(ObjHandle equation, bool spatial) {
 
 // A_[k, column], of copies of A and k.
 ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
-  OwnedObj index(Vector2(DupObj(k), NewInt(column)));
-  return NewSubscript(DupObj(matrix), index.release());
+  OwnedObj row(DupObj(k)), at(NewInt(column));
+  OwnedObj index(Vector2(row.release(), at.release()));
+  OwnedObj name(DupObj(matrix));
+  ObjHandle element = NewSubscript(name.get(), index.get());
+  name.release();
+  index.release();
+  return element;
 }
 
 // The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, the index k (taken over)
@@ -160,11 +174,14 @@ ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm&
   OwnedObj k(index);
   int rows = 0, columns = 0;
   GetDimensions(ChildAt(ChildAt(equation, 0), 1), rows, columns);
-  OwnedObj point(spatial ? Vector3(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2),
-                                   ElementOf(matrix, k.get(), 3))
-                         : form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
+  // Each element is made and held in turn until the point takes them.
+  OwnedObj a(ElementOf(matrix, k.get(), 1)), b(ElementOf(matrix, k.get(), 2));
+  OwnedObj c(spatial ? ElementOf(matrix, k.get(), 3) : kNoObj);
+  OwnedObj point(spatial ? Vector3(a.release(), b.release(), c.release())
+                         : form.Point(a.release(), b.release()));
   OwnedObj first(NewOne()), last(NumberRecord(rows));
-  return ScatterOf(point.release(), IndexRange(k.release(), first.release(), last.release()));
+  OwnedObj range(IndexRange(k.release(), first.release(), last.release()));
+  return ScatterOf(point.release(), range.release());
 }
 
 // A scatter graph after anchor with the variables of the first two rows on its axes (in a polar
@@ -176,7 +193,7 @@ void MakeScatterGraph(ObjHandle anchor, const GraphVariables& axes, const PointF
     MakePolarGraphWith(anchor, first, second, addPlot);
     return;
   }
-  ObjHandle record = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
+  ObjHandle record = NewDefaultGraph2D();
   ObjHandle graph = MakeGraph2DWith(anchor, record, false, [&](ObjHandle g) {
     addPlot(g);
     AddGridLines(g, first, second, form.logs);
@@ -268,9 +285,11 @@ void NewScatterGraph(GraphKind kind) {
 }
 
 ObjHandle AddBlankScatterPlotTo(ObjHandle graph) {
-  OwnedObj point(TypeOf(graph) == 'Z' ? Vector3(NewQuestion(), NewQuestion(), NewQuestion())
-                                      : Vector2(NewQuestion(), NewQuestion()));
-  ObjHandle plot = ScatterOf(point.release(), NewQuestion());
+  OwnedObj a(NewQuestion()), b(NewQuestion()), c(TypeOf(graph) == 'Z' ? NewQuestion() : kNoObj);
+  OwnedObj point(c ? Vector3(a.release(), b.release(), c.release())
+                   : Vector2(a.release(), b.release()));
+  OwnedObj range(NewQuestion());
+  ObjHandle plot = ScatterOf(point.release(), range.release());
   AppendProp(plot, graph);
   return plot;
 }

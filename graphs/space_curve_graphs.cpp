@@ -59,7 +59,11 @@ ObjHandle Parameter(const VectorEquation& v, ObjHandle other) {
 // The range parameter = its declared bounds, or -3...3.
 ObjHandle ParameterRange(ObjHandle parameter) {
   OwnedObj ends(DefaultGraphRanges(parameter));
-  return NewEquation(DupObj(parameter), ends.release());
+  OwnedObj variable(DupObj(parameter));
+  ObjHandle range = NewEquation(variable.get(), ends.get());
+  variable.release();
+  ends.release();
+  return range;
 }
 
 // A 3D graph with axes x, y and z after the equation (switched on), its plot made by addPlot,
@@ -77,7 +81,9 @@ void NewSpaceCurveGraph() {
   const VectorEquation v = SelectedVectorEquation();
   OwnedObj point(DupObj(v.vector)), t(DupObj(Parameter(v, kNoObj)));
   MakeVectorGraph(v, [&](ObjHandle g) {
-    AppendProp(NewCurvePlot(DupObj(point.get()), ParameterRange(t.get())), g);
+    OwnedObj curve(DupObj(point.get()));
+    OwnedObj range(ParameterRange(t.get()));
+    AppendProp(NewCurvePlot(curve.release(), range.release()), g);
   });
 }
 
@@ -86,10 +92,12 @@ void NewParametricSurfaceGraph() {
   ObjHandle first = Parameter(v, kNoObj);
   OwnedObj point(DupObj(v.vector)), s(DupObj(first)), t(DupObj(Parameter(v, first)));
   MakeVectorGraph(v, [&](ObjHandle g) {
+    OwnedObj surface(DupObj(point.get()));
     OwnedObj across(ParameterRange(s.get())), along(ParameterRange(t.get()));
     // Lit by its shape alone: a solid colour takes no value.
-    AppendProp(NewShadedSurfaceOf(DupObj(point.get()), across.release(), along.release(), NewQuestion(),
-                                  kOpticalApril),
+    OwnedObj value(NewQuestion());
+    AppendProp(NewShadedSurfaceOf(surface.release(), across.release(), along.release(),
+                                  value.release(), kOpticalApril),
                g);
   });
 }

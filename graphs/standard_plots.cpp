@@ -40,13 +40,20 @@ ObjHandle NewVectorFieldPlot(ObjHandle x, ObjHandle y, ObjHandle z) {
   SetChild(plot.get(), 2, DupObj(z));
   OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
   OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
-  SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
+  OwnedObj ranges(NewProduct(across.get(), up.get()));
+  across.release();
+  up.release();
+  SetChild(plot.get(), 3, ranges.release());
   return plot.release();
 }
 
 ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical) {
-  return NewShadedSurfaceOf(Vector3(DupObj(x), DupObj(y), DupObj(z)), RangeOver(x, kBuiltinWest, kBuiltinEast),
-                            RangeOver(y, kBuiltinSouth, kBuiltinNorth), RangeOver(z, kBuiltinBottom, kBuiltinTop),
+  // Each part is made and held in turn until the vector or the plot takes it.
+  OwnedObj point(VectorOf3Copies(x, y, z));
+  OwnedObj overX(RangeOver(x, kBuiltinWest, kBuiltinEast));
+  OwnedObj overY(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+  OwnedObj overZ(RangeOver(z, kBuiltinBottom, kBuiltinTop));
+  return NewShadedSurfaceOf(point.release(), overX.release(), overY.release(), overZ.release(),
                             optical);
 }
 
@@ -67,12 +74,16 @@ ObjHandle NewShadedSurfaceOf(ObjHandle point, ObjHandle across, ObjHandle along,
 
 ObjHandle NewVectorFieldPlot3D(ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field) {
   OwnedObj plot(NewPlotRecord('F'));
-  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+  SetChild(plot.get(), 1, VectorOf3Copies(x, y, z));
   SetChild(plot.get(), 2, DupObj(field));
   OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
   OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
   OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
-  SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
+  OwnedObj ranges(NewProduct3(across.get(), along.get(), up.get()));
+  across.release();
+  along.release();
+  up.release();
+  SetChild(plot.get(), 3, ranges.release());
   return plot.release();
 }
 

@@ -33,48 +33,66 @@ constexpr char kProposedTitle[] = "abcd";
 
 // The middle of two bound names: (a + b)/2.
 ObjHandle Middle(int a, int b) {
-  OwnedObj sum(NewSum(NameForBuiltin(a), NameForBuiltin(b)));
+  OwnedObj first(NameForBuiltin(a)), second(NameForBuiltin(b));
+  OwnedObj sum(NewSum(first.get(), second.get()));
+  first.release();
+  second.release();
   OwnedObj two(NewTwo());
-  return NewQuotient(sum.release(), two.release());
+  ObjHandle middle = NewQuotient(sum.get(), two.get());
+  sum.release();
+  two.release();
+  return middle;
 }
 
-// The title tag of a 2D graph: at the middle of the top edge, its target the lower left corner;
-// of a 3D graph: at the middle of the top face, its target the west, south, bottom corner.
-ObjHandle NewTitleTag(bool is3D) {
-  if (!is3D) {
-    OwnedObj point(Vector2(Middle(kBuiltinLeft, kBuiltinRight), NameForBuiltin(kBuiltinTop)));
-    OwnedObj target(Vector2(NameForBuiltin(kBuiltinLeft), NameForBuiltin(kBuiltinBottom)));
-    return NewTagPlot(point.release(), target.release());
-  }
-  OwnedObj point(Vector3(Middle(kBuiltinWest, kBuiltinEast), Middle(kBuiltinSouth, kBuiltinNorth),
-                         NameForBuiltin(kBuiltinTop)));
-  OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth),
-                          NameForBuiltin(kBuiltinBottom)));
+// A tag at [across, up] of a 2D graph or [across, deep, up] of a 3D one (the coordinates taken
+// over), its target the lower left corner of a 2D graph, the west, south, bottom corner of a 3D
+// one. Each part is made and held in turn until the vector or the tag takes it.
+ObjHandle TagToCorner(bool is3D, OwnedObj& across, OwnedObj& deep, OwnedObj& up) {
+  OwnedObj point(is3D ? Vector3(across.release(), deep.release(), up.release())
+                      : Vector2(across.release(), up.release()));
+  OwnedObj left(NameForBuiltin(is3D ? kBuiltinWest : kBuiltinLeft));
+  OwnedObj south(is3D ? NameForBuiltin(kBuiltinSouth) : kNoObj);
+  OwnedObj bottom(NameForBuiltin(kBuiltinBottom));
+  OwnedObj target(is3D ? Vector3(left.release(), south.release(), bottom.release())
+                       : Vector2(left.release(), bottom.release()));
   return NewTagPlot(point.release(), target.release());
+}
+
+// The title tag of a 2D graph: at the middle of the top edge; of a 3D graph: at the middle of the
+// top face.
+ObjHandle NewTitleTag(bool is3D) {
+  OwnedObj across(is3D ? Middle(kBuiltinWest, kBuiltinEast) : Middle(kBuiltinLeft, kBuiltinRight));
+  OwnedObj deep(is3D ? Middle(kBuiltinSouth, kBuiltinNorth) : kNoObj);
+  OwnedObj up(NameForBuiltin(kBuiltinTop));
+  return TagToCorner(is3D, across, deep, up);
 }
 
 // The point a fraction f of the way from the bound name low to high: low (1 - f) + high f.
 ObjHandle Between(int low, int high, double f) {
-  OwnedObj from(NewProduct(NumberRecord(1 - f), NameForBuiltin(low)));
-  OwnedObj to(NewProduct(NumberRecord(f), NameForBuiltin(high)));
-  return NewSum(from.release(), to.release());
+  // share * bound, each part held until the product takes it.
+  auto part = [](double share, int id) {
+    OwnedObj factor(NumberRecord(share)), bound(NameForBuiltin(id));
+    ObjHandle product = NewProduct(factor.get(), bound.get());
+    factor.release();
+    bound.release();
+    return product;
+  };
+  OwnedObj from(part(1 - f, low));
+  OwnedObj to(part(f, high));
+  ObjHandle between = NewSum(from.get(), to.get());
+  from.release();
+  to.release();
+  return between;
 }
 
 // The tag of a dropped comment at the fractions of the graph's extent, its target the lower left
 // (2D) or west, south, bottom (3D) corner.
 ObjHandle NewDroppedTag(bool is3D, double fx, double fy) {
-  if (!is3D) {
-    OwnedObj point(Vector2(Between(kBuiltinLeft, kBuiltinRight, fx),
-                           Between(kBuiltinBottom, kBuiltinTop, fy)));
-    OwnedObj target(Vector2(NameForBuiltin(kBuiltinLeft), NameForBuiltin(kBuiltinBottom)));
-    return NewTagPlot(point.release(), target.release());
-  }
-  OwnedObj point(Vector3(Between(kBuiltinWest, kBuiltinEast, fx),
-                         Between(kBuiltinSouth, kBuiltinNorth, fy),
-                         Between(kBuiltinBottom, kBuiltinTop, fy)));
-  OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth),
-                          NameForBuiltin(kBuiltinBottom)));
-  return NewTagPlot(point.release(), target.release());
+  OwnedObj across(is3D ? Between(kBuiltinWest, kBuiltinEast, fx)
+                       : Between(kBuiltinLeft, kBuiltinRight, fx));
+  OwnedObj deep(is3D ? Between(kBuiltinSouth, kBuiltinNorth, fy) : kNoObj);
+  OwnedObj up(Between(kBuiltinBottom, kBuiltinTop, fy));
+  return TagToCorner(is3D, across, deep, up);
 }
 
 // The tag appended to the graph (its theory current) with the comment after it, one level
@@ -100,7 +118,8 @@ void ShowAdded(ObjHandle graph) {
 
 // "with blank slots": a tag of two empty slots, its point and its target, to fill in.
 void AddBlankTag(ObjHandle graph) {
-  OwnedObj tag(NewTagPlot(NewQuestion(), NewQuestion()));
+  OwnedObj point(NewQuestion()), target(NewQuestion());
+  OwnedObj tag(NewTagPlot(point.release(), target.release()));
   ObjHandle placed = tag.get();
   UndoReset();
   AppendProp(tag.release(), graph);

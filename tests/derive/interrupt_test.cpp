@@ -11,16 +11,23 @@
 #include "algebra/multiply_by_one.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/host.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/commands.h"
+#include "derive/encode.h"
+#include "derive/encode_marks.h"
 #include "derive/macros.h"
+#include "derive/solving_macros.h"
+#include "numeric/builtin_ids.h"
 #include "tests/derive/derive_test_support.h"
+#include "tests/support/builtin_test_names.h"
 #include "tests/support/fault_injection.h"
 
 namespace zv::test {
@@ -55,6 +62,33 @@ TEST_F(InterruptTest, InterruptedComputationLeavesTheNotebookAsItWas) {
   EXPECT_EQ(failure, kErrUserInterrupt);
   EXPECT_EQ(PropCount(), 1);
   EXPECT_EQ(Text(a), "y=x+x+x*x+x^2");
+}
+
+// An encoding stopped at any poll leaves the knowledge to be built again: the next computation
+// that encodes if needed reads the notebook whole, not the tables the stopped pass left half
+// built.
+TEST_F(InterruptTest, AnInterruptedEncodingLeavesTheKnowledgeToBeBuiltAgain) {
+  // Rows as typed with a name nothing declares yet: the encoding declares it (as the person
+  // answers) and goes round again.
+  auto typed = [&] {
+    if (ObjHandle declared = FindDeclByName(Root(), "q"))
+      DeleteChildRange(Root(), IndexInParent(declared), IndexInParent(declared) + 1);
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+    for (const char* text : {"y='q^2+1", "a=3*y"}) Assume(text);
+    host.ForgetDeclareAnswers();
+    host.AnswerNextDeclare(kDeclareVariable);
+    ClearEncodeMarks();
+  };
+  typed();
+  const uint32_t interrupted = InjectInterrupts([&] { ReEncodeAll(Root()); },
+                                                [&](const InjectionRun& run) {
+                                                  const bool dirty =
+                                                      run.failure == 0 || KnowledgeDirty();
+                                                  EXPECT_TRUE(dirty) << "at poll " << run.poll;
+                                                  typed();
+                                                  return dirty;
+                                                });
+  EXPECT_GT(interrupted, 0u);
 }
 
 // Escape stops the recompute: the conclusion keeps its last result, dirty, without an error, and
@@ -129,6 +163,8 @@ class InterruptEveryComputationTest : public DeriveTest,
 
 TEST_P(InterruptEveryComputationTest, LeavesNoRecordBehind) {
   const InterruptedComputation& c = GetParam();
+  // The built-in Solve by Newton's Method calls, as a notebook names it.
+  DeclareTestName("SolveNewton", kKindFunction, kBuiltinSolveNewton);
   ObjHandle a = Assume(c.text);
   auto run = [&] {
     ClearSelection();
@@ -170,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InterruptedComputation{kComputationMultiplyByOne, "y=x/sqrt(2)"},
                     InterruptedComputation{kComputationMultiplyByOne, "y=1/(1+sqrt(x))"},
                     InterruptedComputation{kComputationMultiplyByOne, "y=x/(2*x)"},
-                    InterruptedComputation{kComputationCompleteSquare, "x^2+4*x+1=0", true}));
+                    InterruptedComputation{kComputationCompleteSquare, "x^2+4*x+1=0", true},
+                    // the solution's name and the call of Newton's method made of copies
+                    InterruptedComputation{kComputationSolveByNewton, "x^2-2=0", true}));
 
 }  // namespace
 }  // namespace zv::test

@@ -2,15 +2,34 @@
 // found it once the graph it may have made is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "base/errors.h"
+#include "base/host.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
+#include "core/declarations.h"
+#include "core/notebook_settings.h"
+#include "core/notebook_writer.h"
+#include "core/owned_obj.h"
 #include "core/selection.h"
+#include "core/streams.h"
+#include "core/table_record.h"
+#include "core/text_output.h"
 #include "core/undo_journal.h"
 #include "derive/encode.h"
+#include "derive/encode_marks.h"
+#include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graphing_macros.h"
+#include "numeric/builtin_ids.h"
+#include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/builtin_test_names.h"
 #include "tests/support/fault_injection.h"
 
 namespace zv::test {
@@ -18,47 +37,258 @@ namespace {
 
 using GraphCommandFaults = GraphTest;
 
-TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesNoRecordBehind) {
+// The notebook as its file would hold it.
+std::string NotebookText(NotebookDoc& doc) {
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, nullptr, doc);
+  return buffer.text();
+}
+
+// The names of the Declare Name questions asked from the first on.
+std::vector<std::string> QuestionsFrom(const ScriptedHost& host, size_t first) {
+  std::vector<std::string> names;
+  for (size_t i = first; i < host.declareQuestions.size(); ++i)
+    names.push_back(host.declareQuestions[i].name);
+  return names;
+}
+
+// Each run interrupted at a poll leaves the record pool and the notebook as they were (the graph
+// and whatever it declared taken back), and a complete run after it asks what the first run
+// asked and makes the same graph, which Undo takes away again.
+TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
   struct Case {
-    const char* statement;
+    std::vector<const char*> statements;
+    GraphKind kind;
+    const char* declared = nullptr;  // a variable declared before the case
+  };
+  // A polar curve of a name the command asks about; a plain curve; kinds that add definitions
+  // of their own to the graph (z = x + y i in a 3D graph, the implicit difference) or a range
+  // over a logarithmic axis; polar, curvilinear and parametric graphs with their own grid lines
+  // and axes; surfaces, contours, fields and curves in space; scatters of a matrix's rows.
+  const Case cases[] = {{{"'r=1+cos('t)"}, kKindPolarCurve},
+                        {{"'y='x^2"}, kKindCurve, "r"},
+                        {{"'w='z^2"}, kKindComplexColour},
+                        {{"'x^2+'y^2=4"}, kKindImplicit},
+                        {{"'y=10^'x"}, kKindSemiLog},
+                        {{"'y=10^'x"}, kKindLogLog},
+                        {{"'r=1+cos('t)"}, kKindPolarCurve},
+                        {{"'x=sin(3*'t)", "'y=cos(2*'t)"}, kKindParametric},
+                        {{"'z='x*'y"}, kKindSurface},
+                        {{"'z='x^2+'y^2"}, kKindContour},
+                        {{"'z='x+'y*i"}, kKindDensity},
+                        {{"'v=['y,-'x]"}, kKindVectorField},
+                        {{"'E=['y,-'x,'z]"}, kKindVectorField3D},
+                        {{"'S=['u,'v,'u*'v/3]"}, kKindParametricSurface},
+                        {{"'F=['t,'t^2,'t^3]"}, kKindSpaceCurve},
+                        {{"'P=[1,2,-3]"}, kKindScatter3D},
+                        {{"'r=2+0*'u*'v"}, kKindSpherical},
+                        {{"'r=1+0*'u*'z"}, kKindCylindrical},
+                        {{"'A=[1,2;2,4;3,9]"}, kKindScatter}};
+  DeclareTestName("FromSpherical", kKindFunction, kBuiltinFromSpherical);
+  DeclareTestName("FromCylindrical", kKindFunction, kBuiltinFromCylindrical);
+  for (const char* name : {"k", "E"}) NewDeclarationByName(name, kKindVariable, Root());
+  for (const char* name : {"A", "F", "P", "S"}) NewDeclarationByName(name, kKindMatrix, Root());
+  NotebookSettings& settings = Doc().settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements.back());
+    if (c.declared) NewDeclarationByName(c.declared, kKindVariable, Root());
+    std::vector<ObjHandle> statements;
+    for (const char* text : c.statements) statements.push_back(Assume(text));
+    // A name nothing declares stays undeclared until the command asks about it.
+    host.AnswerNextDeclare(kDeclareCancel);
+    ReEncodeAll(Root());
+    host.ForgetDeclareAnswers();
+    UndoReset();
+    UndoForgetHistory();
+    // Each run finds the notebook as after an edit, its declarations to be read again; a name the
+    // command asks about is declared a variable.
+    auto run = [&] {
+      MarkKnowledgeDirty();
+      ClearSelection();
+      for (ObjHandle statement : statements) Select(statement);
+      host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
+      for (int i = 0; i < 4; ++i) host.AnswerNextDeclare(kDeclareVariable);
+      NewGraphCommand(c.kind);
+    };
+    const int32_t serialNumber = settings.serialNumber;
+    const int32_t macroNameCounter = settings.macroNameCounter;
+    // After a run: no answers left over, no alert, no selection, no history.
+    auto settle = [&] {
+      host.ForgetGraphVariablesAnswers();
+      host.ForgetDeclareAnswers();
+      ClearAlertObj();
+      ClearSelection();
+      UndoReset();
+      UndoForgetHistory();
+    };
+    // Undo takes the graph of a complete run away; the equations it switched on and the
+    // counters of fresh names go back as well.
+    auto takeBack = [&] {
+      ClearSelection();
+      UndoReset();
+      EXPECT_TRUE(UndoPerform());
+      settle();
+      for (ObjHandle statement : statements) SetDefinitionFlag(statement, false);
+      settings.serialNumber = serialNumber;
+      settings.macroNameCounter = macroNameCounter;
+    };
+    const std::string before = NotebookText(Doc());
+    size_t asked = host.declareQuestions.size();
+    // Once through first, so that what the command builds once and keeps is there already.
+    ASSERT_EQ(RunGuarded(run), 0);
+    const std::vector<std::string> questions = QuestionsFrom(host, asked);
+    const std::string graphed = NotebookText(Doc());
+    takeBack();
+    ASSERT_EQ(NotebookText(Doc()), before);
+    const uint32_t live = LiveRecords();
+    const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
+      SCOPED_TRACE(testing::Message()
+                   << "at poll " << injected.poll << " failure " << injected.failure);
+      // A run that completed (past its last poll, or with the fitting of its ranges stopped)
+      // is taken back.
+      if (injected.failure == 0) takeBack();
+      settle();
+      EXPECT_EQ(LiveRecords(), live);
+      EXPECT_EQ(NotebookText(Doc()), before);
+      EXPECT_TRUE(NotebookWholeAndSaves());
+      bool sound = LiveRecords() == live && NotebookText(Doc()) == before;
+      if (injected.failure == 0) return sound;
+      asked = host.declareQuestions.size();
+      EXPECT_EQ(RunGuarded(run), 0);
+      EXPECT_EQ(QuestionsFrom(host, asked), questions);
+      EXPECT_EQ(NotebookText(Doc()), graphed);
+      sound = sound && QuestionsFrom(host, asked) == questions && NotebookText(Doc()) == graphed;
+      takeBack();
+      return sound;
+    });
+    EXPECT_GT(interrupted, 0u);
+    DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
+  }
+}
+
+// A table's points scattered by the command (over its header's variable, in a polar graph, with
+// a logarithmic axis, or of a function's values alone) stopped at every poll: each run leaves the
+// record pool and the notebook as they were.
+TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas) {
+  struct Case {
+    const char* function;
+    const char* variable;  // null: a plain name heads the table
     GraphKind kind;
   };
-  // A plain curve; kinds that add definitions of their own to the graph (z = x + y i in a 3D
-  // graph, the implicit difference) or a range over a logarithmic axis.
-  const Case cases[] = {{"'y='x^2", kKindCurve},
-                        {"'w='z^2", kKindComplexColour},
-                        {"'x^2+'y^2=4", kKindImplicit},
-                        {"'y=10^'x", kKindSemiLog}};
+  const Case cases[] = {{"'y", "'x", kKindScatter},
+                        {"'r", "'t", kKindPolarScatter},
+                        {"'y", "'x", kKindDataSemiLog},
+                        {"'y", nullptr, kKindScatter}};
+  for (const char* name : {"k", "r"}) NewDeclarationByName(name, kKindVariable, Root());
+  NotebookSettings& settings = Doc().settings;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.statement);
-    const ObjHandle statement = Assume(c.statement);
+    SCOPED_TRACE(c.function);
+    const double values[] = {1, 2, 4, 8};
+    OwnedObj made(NewRealTable(1, 1, 4, values));
+    OwnedObj head(Parse(c.function));
+    if (c.variable) head.reset(NewCall(head.release(), Parse(c.variable)));
+    SetChild(made.get(), 0, head.release());
+    const ObjHandle table = made.release();
+    AppendProp(table, Root());
     ReEncodeAll(Root());
     auto run = [&] {
       ClearSelection();
-      Select(statement);
+      Select(ChildAt(table, 0));
       host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
       NewGraphCommand(c.kind);
     };
-    // The notebook as it was: the statement last, no history.
+    const int32_t serialNumber = settings.serialNumber;
+    // The notebook as it was: the table last and switched off, no history.
+    auto tidy = [&] {
+      host.ForgetGraphVariablesAnswers();
+      ClearAlertObj();
+      ClearSelection();
+      UndoReset();
+      DeleteChildRange(Root(), IndexInParent(table) + 1, ChildCount(Root()));
+      UndoForgetHistory();
+      SetDefinitionFlag(table, false);
+      settings.serialNumber = serialNumber;
+    };
+    tidy();
+    const std::string before = NotebookText(Doc());
+    ASSERT_EQ(RunGuarded(run), 0);
+    ASSERT_GT(ChildCount(Root()), IndexInParent(table) + 1);
+    tidy();
+    const uint32_t live = LiveRecords();
+    const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
+      SCOPED_TRACE(testing::Message()
+                   << "at poll " << injected.poll << " failure " << injected.failure);
+      const bool sound = injected.failure == 0 || NotebookText(Doc()) == before;
+      EXPECT_TRUE(sound) << NotebookText(Doc());
+      tidy();
+      EXPECT_EQ(LiveRecords(), live);
+      return sound && LiveRecords() == live;
+    });
+    EXPECT_GT(interrupted, 0u);
+    DeleteChildRange(Root(), IndexInParent(table), ChildCount(Root()));
+  }
+}
+
+// The macros' graphs hold comments (the curves' tags).
+class GraphingMacroFaults : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    RegisterCommentRecords();
+  }
+};
+
+// The Compute menu's macros that graph what is selected, stopped at every poll: each run leaves
+// the record pool as it found it once the rows it added are gone, and the notebook whole.
+TEST_F(GraphingMacroFaults, AnInterruptedGraphingMacroLeavesNoRecordBehind) {
+  struct Case {
+    std::vector<const char*> relations;
+    void (*macro)();
+  };
+  const Case cases[] = {{{"x^2=x+1"}, GraphSolutionsMacro},
+                        {{"x^2<2"}, Graph1DInequalityMacro},
+                        {{"x^2+y^2<4"}, Graph2DInequalityMacro},
+                        {{"y<x", "y>1-x"}, GraphInequalitySystemMacro}};
+  // The built-ins the macros' axes name.
+  DeclareTestName("max", kKindFunction, kBuiltinMax);
+  DeclareTestName("min", kKindFunction, kBuiltinMin);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.relations.front());
+    std::vector<ObjHandle> statements;
+    for (const char* text : c.relations) statements.push_back(Assume(text));
+    ReEncodeAll(Root());
+    auto run = [&] {
+      ClearSelection();
+      for (ObjHandle statement : statements) Select(ChildAt(statement, 0));
+      c.macro();
+    };
+    // The notebook as it was: the relations last, no history. A conclusion follows the relation
+    // it is drawn from.
     auto tidy = [&] {
       ClearAlertObj();
       ClearSelection();
       UndoReset();
-      DeleteChildRange(Root(), IndexInParent(statement) + 1, ChildCount(Root()));
+      for (int i = ChildCount(Root()) - 1; i > IndexInParent(statements.front()); --i)
+        if (std::find(statements.begin(), statements.end(), ChildAt(Root(), i)) == statements.end())
+          DeleteChildRange(Root(), i, i + 1);
       UndoForgetHistory();
     };
-    // Once through first, so that what the command builds once and keeps is there already.
+    // Once through first, so that what the macro declares once and keeps is there already.
     ASSERT_EQ(RunGuarded(run), 0);
+    ASSERT_GT(ChildCount(Root()), IndexInParent(statements.back()) + 1);
     tidy();
     const uint32_t live = LiveRecords();
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
+      SCOPED_TRACE(testing::Message()
+                   << "at poll " << injected.poll << " failure " << injected.failure);
+      const bool whole = NotebookWholeAndSaves();
+      EXPECT_TRUE(whole);
       tidy();
-      EXPECT_EQ(LiveRecords(), live)
-          << "at poll " << injected.poll << " failure " << injected.failure;
-      return LiveRecords() == live;
+      EXPECT_EQ(LiveRecords(), live);
+      return whole && LiveRecords() == live;
     });
     EXPECT_GT(interrupted, 0u);
-    DeleteChildRange(Root(), IndexInParent(statement), ChildCount(Root()));
+    DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
   }
 }
 

@@ -57,6 +57,7 @@ class ScriptedHost : public Host {
   // The answer to the next Declare Name question: the dialog's result and the kind it leaves
   // (0 keeps the proposed kind).
   void AnswerNextDeclare(int result, int kind = 0) { declareAnswers_.push_back({result, kind}); }
+  void ForgetDeclareAnswers() { declareAnswers_.clear(); }
   // Answers of the engine's question dialogs, in order; when none is queued Big Expand answers
   // No and Please Choose Cancel. Each dialog shown is recorded by its id.
   void AnswerNextBigExpand(int answer, bool dontAskAgain = false) {
