@@ -19,12 +19,12 @@
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
-#include "numeric/calc_names.h"
 #include "numeric/calculate.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 #include "numeric/math_errors.h"
 #include "numeric/name_bindings.h"
+#include "numeric/name_definitions.h"
 #include "numeric/pi_multiple_angles.h"
 #include "numeric/value_stack.h"
 

@@ -198,15 +198,6 @@ bool PushNameValue(ObjHandle name) {
   return true;
 }
 
-ObjHandle DefiningExpression(ObjHandle name) {
-  if (CalcMode() != kCalcWithDefinitions) return kNoObj;
-  if (TypeOf(name) == '\'') name = BindUndeclaredName(name);
-  if (TypeOf(name) != 'v' || GetBuiltinId(name) != 0 || !IsVariable(name)) return kNoObj;
-  NameValue value = GetNameValue(name);
-  if (value.bindType != 0 || !value.source || TypeOf(value.source) == 'N') return kNoObj;
-  return value.source;
-}
-
 void BindFunctionArguments(ObjHandle actual, ObjHandle equation) {
   if (TypeOf(equation) != '=' || TypeOf(ChildAt(equation, 0)) != ';')
     FailWithObj(kErrCannotEvaluateFunction, equation);

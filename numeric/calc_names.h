@@ -15,9 +15,6 @@ constexpr int kMaxFunctionArguments = 8;
 // Pushes a name's value: a built-in constant, its numeric binding, or its definition evaluated
 // (mode 1 only). False when it has none.
 bool PushNameValue(ObjHandle name);
-// The expression Calc evaluates for a name: the right side of its definition (mode 1), when
-// neither a numeric binding nor a table takes its place; null otherwise.
-ObjHandle DefiningExpression(ObjHandle name);
 // Pushes the value of `equation`'s body (an equation f(?x) = body, or f([[?a, ?b]]) = body) with
 // its parameters bound to the values of `actual`.
 void BindFunctionArguments(ObjHandle actual, ObjHandle equation);
