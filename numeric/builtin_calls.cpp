@@ -24,6 +24,7 @@
 #include "numeric/knowledge.h"
 #include "numeric/math_errors.h"
 #include "numeric/name_bindings.h"
+#include "numeric/name_definitions.h"
 #include "numeric/pi_multiple_angles.h"
 #include "numeric/value_stack.h"
 
@@ -167,9 +168,17 @@ bool DimensionProbeActive() { return gBuiltinCalls.dimensionProbe; }
 
 void CalcBuiltinCall(int id, ObjHandle app) {
   if (IsBuiltinGroupId(id)) return BuiltinGroupCall(app, id);
-  // Computed, tan(pi/2) would be a huge number where it has no value at all.
-  if (AtTrigPole(id, ChildAt(app, 1))) return PushReal(NotANumber);
-  Calc(ChildAt(app, 1));
+  ObjHandle argument = ChildAt(app, 1);
+  Calc(argument);
+  // At an exact multiple of pi, written so or through the names' definitions, a zero or a pole
+  // is decided from the multiple: computed, sin(pi) would be rounding noise and tan(pi/2) a huge
+  // number where it has no value at all. Other values keep the computed one.
+  double exact;
+  if (TrigValueAtPiMultiple(id, argument, exact, DefiningExpression) &&
+      (exact == 0 || std::isnan(exact))) {
+    PopBytes();
+    return PushReal(std::isnan(exact) ? exact : 0.0);  // never -0, as tan(pi) would give
+  }
   BuiltinOfStackTop(id);
 }
 

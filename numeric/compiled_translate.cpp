@@ -29,6 +29,7 @@
 #include "numeric/contingencies.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
+#include "numeric/pi_multiple_angles.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -68,6 +69,23 @@ bool IsFoldable(CompiledOp op) {
     case CompiledOp::kRecord: return false;
     default: return true;
   }
+}
+
+// The right side of a name's definition, whether or not Calc would evaluate it now.
+ObjHandle AnyDefinitionOf(ObjHandle name) {
+  if (TypeOf(name) == '\'') BindUndeclaredName(name);
+  if (TypeOf(name) != 'v' || GetBuiltinId(name) != 0) return kNoObj;
+  const KnowledgeEntry* entry = FindKnowledgeEntry(name);
+  if (!entry || !entry->definition || TypeOf(entry->definition) != '=') return kNoObj;
+  return ChildAt(entry->definition, 1);
+}
+
+// Whether Calc may decide built-in id's value at arg from the exact multiple of pi arg is, or
+// stands for through definitions: a zero or a pole.
+bool MayBeExactZeroOrPole(int id, ObjHandle arg) {
+  double exact;
+  return TrigValueAtPiMultiple(id, arg, exact, AnyDefinitionOf) &&
+         (exact == 0 || std::isnan(exact));
 }
 
 // The conclusion an equation lies in, or null: Calc gives its failed recompute's error in place of
@@ -444,6 +462,12 @@ class Translator {
     if (id == 0 && TypeOf(head) != '_' && IsVariable(head))
       return UserFunction(node, head, depth, s, caller);
     if (!IsPlainBuiltin(id)) return CallOut(node, depth, s, caller, false);
+    // Calc takes a zero or a pole at an exact multiple of pi from the multiple: a constant where
+    // the argument is written so, Calc's own value where it may be so through definitions.
+    double exact;
+    if (TrigValueAtPiMultiple(id, ChildAt(node, 1), exact) && (exact == 0 || std::isnan(exact)))
+      return Constant(std::isnan(exact) ? NotANumber : 0.0, false);
+    if (MayBeExactZeroOrPole(id, ChildAt(node, 1))) return CallOut(node, depth, s, caller, false);
     int a = Node(ChildAt(node, 1), depth + 1, s, node);
     int function = RealFunctionIndex(id);
     if (function >= 0) return Emit(CompiledOp::kFunction, s, a, 0, Known::kReal, id, function);

@@ -21,8 +21,9 @@ struct PiTerm {
 };
 
 // e as such a term, when built of integers, pi, degrees (pi/180), negations, products, quotients
-// and sums of multiples of pi; false for anything else or on overflow.
-bool AsPiTerm(ObjHandle e, PiTerm& out, int depth = 0);
+// and sums of multiples of pi, and names expressionOf (when given) follows to such; false for
+// anything else or on overflow.
+bool AsPiTerm(ObjHandle e, PiTerm& out, NameExpression expressionOf, int depth = 0);
 
 bool MultiplyInto(PiTerm& into, const PiTerm& by, bool divide) {
   Rational r;
@@ -34,17 +35,18 @@ bool MultiplyInto(PiTerm& into, const PiTerm& by, bool divide) {
   return true;
 }
 
-bool AsPiTerm(ObjHandle e, PiTerm& out, int depth) {
+bool AsPiTerm(ObjHandle e, PiTerm& out, NameExpression expressionOf, int depth) {
   if (!e || depth > 32) return false;
   switch (TypeOf(e)) {
     case 'i':
       out = {IntToRational(IntPayload(e)), 0};
       return true;
     case '(':
-      return AsPiTerm(ChildAt(e, 0), out, depth + 1);
+      return AsPiTerm(ChildAt(e, 0), out, expressionOf, depth + 1);
     case '-': {
       PiTerm inner;
-      if (!AsPiTerm(ChildAt(e, 0), inner, depth + 1) || !CheckedNeg(inner.c.num, inner.c.num))
+      if (!AsPiTerm(ChildAt(e, 0), inner, expressionOf, depth + 1) ||
+          !CheckedNeg(inner.c.num, inner.c.num))
         return false;
       out = inner;
       return true;
@@ -55,7 +57,7 @@ bool AsPiTerm(ObjHandle e, PiTerm& out, int depth) {
       PiTerm product{{1, 1}, 0};
       for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
         PiTerm factor;
-        if (!AsPiTerm(ChildAt(e, i), factor, depth + 1)) return false;
+        if (!AsPiTerm(ChildAt(e, i), factor, expressionOf, depth + 1)) return false;
         if (!MultiplyInto(product, factor, quotient && i > FirstChildIndex(e))) return false;
       }
       out = product;
@@ -65,7 +67,7 @@ bool AsPiTerm(ObjHandle e, PiTerm& out, int depth) {
       PiTerm sum{{0, 1}, 1};
       for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
         PiTerm term;
-        if (!AsPiTerm(ChildAt(e, i), term, depth + 1)) return false;
+        if (!AsPiTerm(ChildAt(e, i), term, expressionOf, depth + 1)) return false;
         if (term.c.num == 0) continue;  // 0 is a multiple of every power
         if (term.piPower != 1 || !AddRationals(sum.c.num, sum.c.den, term.c.num, term.c.den, sum.c))
           return false;
@@ -82,6 +84,9 @@ bool AsPiTerm(ObjHandle e, PiTerm& out, int depth) {
         out = {{1, 180}, 1};
         return true;
       }
+      if (expressionOf)
+        if (ObjHandle expression = expressionOf(e))
+          return AsPiTerm(expression, out, expressionOf, depth + 1);
       return false;
   }
 }
@@ -124,9 +129,9 @@ double ValueAt(int id, int64_t p, int64_t d) {
 
 }  // namespace
 
-bool TrigValueAtPiMultiple(int id, ObjHandle angle, double& value) {
+bool TrigValueAtPiMultiple(int id, ObjHandle angle, double& value, NameExpression expressionOf) {
   PiTerm term;
-  if (!IsPiMultipleFunction(id) || !AsPiTerm(angle, term)) return false;
+  if (!IsPiMultipleFunction(id) || !AsPiTerm(angle, term, expressionOf)) return false;
   if (term.c.num != 0 && term.piPower != 1) return false;
   Rational c = term.c;
   if (!NormalizeRational(c) || c.den <= 0) return false;

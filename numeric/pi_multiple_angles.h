@@ -8,9 +8,15 @@
 
 namespace zv {
 
+// The expression a name in an angle stands for (its definition), or null where the name stands
+// for no such expression.
+using NameExpression = ObjHandle (*)(ObjHandle name);
+
 // The value of built-in function id at angle (not consumed) when id is one of those functions
-// and angle such a multiple: NaN at a pole. False for every other function or angle.
-bool TrigValueAtPiMultiple(int id, ObjHandle angle, double& value);
+// and angle such a multiple: NaN at a pole. False for every other function or angle. With
+// `expressionOf`, a name in angle counts as the expression it gives.
+bool TrigValueAtPiMultiple(int id, ObjHandle angle, double& value,
+                           NameExpression expressionOf = nullptr);
 
 // Whether built-in function id has a pole at angle written so: tan(pi/2), sec(5*pi/2), csc(pi),
 // cot(0). Such a call has no value.

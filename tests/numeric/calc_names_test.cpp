@@ -192,6 +192,21 @@ TEST_F(NamesTest, BuiltinCallsAgreeWithTheStandardLibrary) {
   EXPECT_EQ(FailureOfCalc(Fn("\xB9", I(2))), kErrBuiltinMisused);  // π is no function
 }
 
+// A name defined as an exact multiple of pi gives a tangent its pole and a cosine its exact zero,
+// as the multiple written in its place does; a number the name is bound to (by a graph, a sum or
+// a range) takes the definition's place and is computed as the number it is.
+TEST_F(NamesTest, TrigonometryFollowsADefinitionToItsMultipleOfPiButNotABinding) {
+  ObjHandle x = Declare("x");
+  Define(Keep(NewEquation(V(x), Node('/', {Name("\xB9"), I(2)}))));
+  EXPECT_TRUE(std::isnan(ValueOf(Fn("tan", V(x))).Re()));
+  EXPECT_EQ(ValueOf(Fn("cos", V(x))).Re(), 0);
+  ObjHandle bound = Keep(V(x));
+  SetNameReal(bound, kPi / 2);
+  EXPECT_EQ(ValueOf(Fn("tan", V(x))).Re(), std::tan(kPi / 2));
+  EXPECT_EQ(ValueOf(Fn("cos", V(x))).Re(), std::cos(kPi / 2));
+  ClearNameValue(bound);
+}
+
 // A pin keeps one table for every lookup while it lives (an operation finds its table once);
 // rebuilding that table ends the pin, so no lookup reads the table it replaced.
 TEST_F(NamesTest, APinnedTableEndsWhenItIsRebuilt) {

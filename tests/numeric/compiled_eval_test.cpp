@@ -116,6 +116,7 @@ const char* const kFormulas[] = {
     "sin(x)+cos(x)", "x^70-x^-70",
     // constants
     "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
+    "cos(pi/2)+x", "tan(-pi/2)*x", "sin(pi/3)*x",
     // relations and conditionals
     "x<1", "x>1", "x<=2", "x>=2", "x=2", "x!=2", "x=x", "cond([-x,x<0;x^2,x>=0])",
     "cond([1,x>10])", "cond([x,x])", "cond([1/x,x!=0;5,1])",
@@ -177,17 +178,19 @@ TEST_F(CompiledEvalTest, TableOfFormulasAgreesWithCalcBitForBit) {
 
 // Definitions and user functions translated in place of their names give Calc's values,
 // failures, alert objects and recorded propositions: nested ones, functions of one and of two
-// parameters, bodies that read other names, and definitions that fail or are circular.
+// parameters, bodies that read other names, definitions that fail or are circular, and ones that
+// put a sine, cosine or tangent at an exact zero or pole.
 TEST_F(CompiledEvalTest, DefinitionsInPlaceAgreeWithCalc) {
   for (const char* definition :
        {"b=a*x+1", "c=b^2-a", "g(`u)=f(`u)*2+a", "h([`u,`v])=`u*`v+`u", "k(`u)=`u+x",
         "m(`u)=sqrt(`u)", "n=y", "p=p+1", "q(`u)=q(`u)+1", "r=x!", "s=1/(x-x)", "t=f(a)+x",
-        "w(`u)=`u!+`v", "z=cond([b,x<0;g(x),x>=0])"})
+        "w(`u)=`u!+`v", "z=cond([b,x<0;g(x),x>=0])", "j=pi/2", "l=2*j"})
     Define(Expr(definition));
   const char* formulas[] = {
       "b", "c*x", "b+c", "g(x)", "g(b)+c", "h([x,2])", "h([b,x])", "h([g(x),h([x,x])])",
       "k(x^2)", "f(k(x))", "m(x)", "m(x-1)*2", "n+x", "x*n", "p*x", "q(x)", "r+1", "s*x", "t",
-      "w(x)", "z", "z*c", "`u+x", "h(x)", "h([x,1,2])", "f([x,1])+x", "g(f(x))+a"};
+      "w(x)", "z", "z*c", "`u+x", "h(x)", "h([x,1,2])", "f([x,1])+x", "g(f(x))+a",
+      "tan(j)+x", "cos(j)*x", "sin(l)-x", "tan(j/2)*x"};
   // These run the program at their points with real values.
   const std::set<std::string> inPlace = {"b", "c*x", "b+c", "g(x)", "g(b)+c", "h([x,2])",
                                          "h([g(x),h([x,x])])", "k(x^2)", "f(k(x))", "m(x)",

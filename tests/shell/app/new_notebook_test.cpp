@@ -118,6 +118,23 @@ class NewNotebookTemplate : public test::ProgramFilesTest {
     Pump();
     ASSERT_EQ(NotebookWindowCount(), before + 1);
   }
+  // Types a statement, makes it the working statement of its name and starts a new one below.
+  static void TypeWorkingStatement(const char* keys) {
+    TypeText(keys);
+    test::SelectStatement();
+    ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuMakeWorkingStmt));
+    test::PressKey(Qt::Key_Return);
+    Pump();
+  }
+  // Types keys, calculates them and answers the result's side of the new row ("=?" when none).
+  static std::string CalculatedResult(const char* keys) {
+    TypeText(keys);
+    test::SelectStatement();
+    ChooseMenu(test::kComputeMenu, kMenuCalculate);
+    Pump();
+    const std::vector<std::string> texts = StatementTexts();
+    return texts.empty() ? "" : texts.back().substr(texts.back().rfind('='));
+  }
 };
 
 TEST_F(NewNotebookTemplate, DeclarationsStandUnderFoldedTopicsAndShowTheirMeanings) {
@@ -256,6 +273,75 @@ TEST_F(NewNotebookTemplate, ATangentAtItsPoleGivesNoNumber) {
     std::vector<std::string> texts = StatementTexts();
     ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[1].substr(texts[1].rfind('=')), c.result) << texts[1];
+  }
+}
+
+// Sine, cosine, tangent and their reciprocals at an exact rational multiple of pi, typed or
+// through the definitions of names, calculate to an exact 0 at their zeros and to the undefined
+// value at their poles, never to rounding noise or a huge number. Other arguments keep the value
+// computed in floating point, also one only numerically close to such a multiple.
+TEST_F(NewNotebookTemplate, TrigonometryAtExactMultiplesOfPiCalculatesItsZerosAndPoles) {
+  struct Case {
+    std::vector<const char*> definitions;
+    const char* keys;
+    const char* result;
+  };
+  const Case cases[] = {
+      {{}, "sin('p)", "=0"},
+      {{}, "cos('p/2)", "=0"},
+      {{}, "tan(-'p)", "=0"},
+      {{}, "1+sin(1000*'p)", "=1"},
+      {{"x='p/2"}, "tan(x)", "=?"},
+      {{"x='p/2"}, "sec(3*x)", "=?"},
+      {{"x='p"}, "csc(x)", "=?"},
+      {{"x='p"}, "cot(x)", "=?"},
+      {{"x='p/4"}, "tan(2*x)", "=?"},
+      {{"x='p/4", "y=2*x"}, "1+tan(y)", "=?"},
+      {{"x='p"}, "sin(x)/2", "=0"},
+      {{"x='p/6"}, "cos(3*x)", "=0"},
+      {{}, "sin(1)", "=0.8414709848078965"},
+      {{}, "sin('p^2)", "=-0.4303012170000917"},
+      {{}, "sin(3.14159265358979)", "=3.2310891488651735e-15"},
+      {{"x=0.5"}, "sin(x)", "=0.479425538604203"},
+      {{"x='p/3"}, "tan(x)", "=1.7320508075688767"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    NewNotebook();
+    for (const char* definition : c.definitions) TypeWorkingStatement(definition);
+    EXPECT_EQ(CalculatedResult(c.keys), c.result) << ::testing::PrintToString(StatementTexts());
+  }
+}
+
+// A calculated tangent follows the definition of its argument as the definition's denominator
+// is typed over: a value at pi/3, none at pi/2, 0 at pi/1.
+TEST_F(NewNotebookTemplate, ACalculatedTangentFollowsItsEditedDefinition) {
+  NewNotebook();
+  TypeWorkingStatement("x='p/3");
+  EXPECT_EQ(CalculatedResult("tan(x)"), "=1.7320508075688767");
+  const std::pair<const char*, const char*> edits[] = {{"2", "tan(x)=?"}, {"1", "tan(x)=0"}};
+  for (const auto& [digit, conclusion] : edits) {
+    SCOPED_TRACE(digit);
+    // The definition is the first row a person typed; a double click selects its denominator.
+    ObjHandle definition = kNoObj;
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !definition; ++i)
+      if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') definition = ChildAt(gCurDoc->root, i);
+    ASSERT_TRUE(definition);
+    const QPoint denominator = test::MiddleOf(ChildAt(ChildAt(ChildAt(definition, 0), 1), 1));
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, denominator);
+    test::SecondClickOfDouble(test::NotebookClient(), denominator);
+    Pump();
+    TypeText(digit);
+    test::PressKey(Qt::Key_Return);
+    // The conclusion is recomputed in the idle passes, one turn at a time.
+    std::vector<std::string> texts = StatementTexts();
+    for (int turn = 0; turn < 20 && (texts.empty() || texts.back() != conclusion); ++turn) {
+      Pump();
+      texts = StatementTexts();
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), std::string("x=\xB9/") + digit) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), conclusion) << ::testing::PrintToString(texts);
   }
 }
 
