@@ -208,4 +208,11 @@ void SumTermCoder::SortedPlaces(std::vector<int32_t>& places) {
   for (size_t k = 0; k < n; ++k) places[k] = pairs_[k].second;
 }
 
+void SumTermCoder::GiveBackRoom() noexcept {
+  std::vector<uint64_t>().swap(codes_);
+  std::vector<uint64_t>().swap(packed_);
+  std::vector<uint64_t>().swap(spare_);
+  std::vector<std::pair<uint64_t, int32_t>>().swap(pairs_);
+}
+
 }  // namespace zv

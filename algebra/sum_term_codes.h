@@ -74,6 +74,8 @@ class SumTermCoder {
   bool SameFactors(uint64_t a, uint64_t b) const { return ((a ^ b) & factorMask_) == 0; }
   // The places of the keys in the order of their codes, equal codes in the order they came.
   void SortedPlaces(std::vector<int32_t>& places);
+  // Frees the room kept for the codes of a long sum.
+  void GiveBackRoom() noexcept;
 
  private:
   bool NoteLeaves(const std::vector<SumTermKey>& keys);

@@ -381,7 +381,13 @@ class LentSumSortRoom {
   }
   ~LentSumSortRoom() {
     if (own_) return;
-    if (shared_.room.sorted.capacity() > kMaxKeptTerms) shared_.room = SumSortRoom();
+    SumSortRoom& room = shared_.room;
+    if (room.sorted.capacity() > kMaxKeptTerms) {
+      std::vector<int32_t>().swap(room.places);
+      std::vector<TermEntry>().swap(room.sorted);
+      std::vector<KeyEquality>().swap(room.equality);
+      room.coder.GiveBackRoom();
+    }
     shared_.lent = false;
   }
   LentSumSortRoom(const LentSumSortRoom&) = delete;
