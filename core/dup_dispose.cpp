@@ -114,10 +114,19 @@ void CopyChildren(ObjHandle source, ObjHandle copy) {
   }
 }
 
+// How far down the work list a free asks for a record's block ahead of its turn.
+constexpr size_t kFreeLookahead = 8;
+
+// Freeing reads each record's header first, from blocks spread over memory: the block of the
+// record kFreeLookahead places down the list is asked for while this one is freed (and
+// DisposeDeep asks for its children's), so that the reads overlap instead of each waiting for
+// memory in turn.
 void FreePending(std::vector<ObjHandle>& pending) {
   while (!pending.empty()) {
     ObjHandle obj = pending.back();
     pending.pop_back();
+    if (pending.size() >= kFreeLookahead)
+      __builtin_prefetch(HandleBlock(pending[pending.size() - kFreeLookahead]));
     gDisposeOps(obj);
   }
 }
@@ -289,9 +298,14 @@ void DisposeDeep(ObjHandle obj) {
   int count = ChildCount(obj);
   if (gDisposePending) {
     // The record goes at once, so its children join the work list as they stand: neither its
-    // slots nor their parent words are cleared first.
-    for (int i = 0; i < count; ++i)
-      if (ObjHandle child = ChildAt(obj, i)) gDisposePending->push_back(child);
+    // slots nor their parent words are cleared first. Their blocks are asked for together now,
+    // as they are freed next.
+    for (int i = 0; i < count; ++i) {
+      if (ObjHandle child = ChildAt(obj, i)) {
+        __builtin_prefetch(HandleBlock(child));
+        gDisposePending->push_back(child);
+      }
+    }
   } else {
     DisposeSlots(obj, 0);
   }
