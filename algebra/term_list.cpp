@@ -235,7 +235,10 @@ TermList::~TermList() {
     return;
   }
   owned.assign(spareNegations.begin(), spareNegations.end());
-  for (const TermEntry& entry : entries) owned.insert(owned.end(), {entry.term, entry.shell});
+  for (const TermEntry& entry : entries) {
+    if (entry.term) owned.push_back(entry.term);
+    if (entry.shell) owned.push_back(entry.shell);
+  }
   DisposeObjsQuietly(owned);
 }
 

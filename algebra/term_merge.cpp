@@ -359,21 +359,84 @@ struct PlacedSumTermKey {
   int32_t place;
 };
 
+// The room a sum's sort and merge keep from one sum to the next, so that a long sum's sort does
+// not allocate and clear its vectors anew each time.
+struct SumSortRoom {
+  SumTermCoder coder;
+  std::vector<int32_t> places;  // for each sorted place, the place its entry came from
+  std::vector<TermEntry> sorted;
+  std::vector<KeyEquality> equality;
+};
+
+// One room per thread, lent to one sort and merge at a time; one that starts while the room is
+// lent (a merge may simplify a term, whose sums sort in turn) works in a room of its own. A
+// room grown past a long sum's needs is given back when it returns.
+class LentSumSortRoom {
+ public:
+  LentSumSortRoom() : shared_(Shared()) {
+    if (shared_.lent)
+      own_.emplace();
+    else
+      shared_.lent = true;
+  }
+  ~LentSumSortRoom() {
+    if (own_) return;
+    SumSortRoom& room = shared_.room;
+    if (room.sorted.capacity() > kMaxKeptTerms) {
+      std::vector<int32_t>().swap(room.places);
+      std::vector<TermEntry>().swap(room.sorted);
+      std::vector<KeyEquality>().swap(room.equality);
+      room.coder.GiveBackRoom();
+    }
+    shared_.lent = false;
+  }
+  LentSumSortRoom(const LentSumSortRoom&) = delete;
+  LentSumSortRoom& operator=(const LentSumSortRoom&) = delete;
+  SumSortRoom& operator*() { return own_ ? *own_ : shared_.room; }
+
+ private:
+  static constexpr size_t kMaxKeptTerms = size_t{1} << 16;
+  struct SharedRoom {
+    SumSortRoom room;
+    bool lent = false;
+  };
+  static SharedRoom& Shared() {
+    thread_local SharedRoom shared;
+    return shared;
+  }
+
+  SharedRoom& shared_;
+  std::optional<SumSortRoom> own_;
+};
+
 void StopKeepingSumKeys(TermList& list) {
   list.keepingSumKeys = false;
   std::vector<SumTermKey>().swap(list.sumKeys);
 }
 
-// The keyed sort of entries [start, end); with `equality` given, (*equality)[k] tells afterwards
+// Puts entries [start, end) in the order of room.places, and with `equality`, notes for each
+// entry where the sort put it.
+void PlaceSortedEntries(TermList& list, int start, SumSortRoom& room, bool equality) {
+  room.sorted.clear();
+  for (int32_t place : room.places)
+    room.sorted.push_back(list.entries[static_cast<size_t>(start + place)]);
+  std::copy(room.sorted.begin(), room.sorted.end(), list.entries.begin() + start);
+  if (!equality) return;
+  list.sortedPlaces.resize(room.places.size());
+  for (size_t k = 0; k < room.places.size(); ++k)
+    list.sortedPlaces[static_cast<size_t>(room.places[k])] = static_cast<int32_t>(k);
+}
+
+// The keyed sort of entries [start, end); with `equality`, room.equality[k] tells afterwards
 // what the keys show of the terms of sorted entries start + k - 1 and start + k.
-void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquality>* equality) {
+void SortSumTermsKeyed(TermList& list, int start, int end, SumSortRoom& room, bool equality) {
   PollInterrupt();
+  room.equality.clear();
   if (end - start < 2) {
     StopKeepingSumKeys(list);
     return;
   }
-  // The keys are sorted with the places of their entries; the entries follow at the end, so an
-  // interrupt leaves them as they were.
+  // The entries follow the sorted keys at the end, so an interrupt leaves them as they were.
   std::vector<SumTermKey> keys;
   if (HasAllSumKeys(list, start, end)) {
     keys = std::move(list.sumKeys);
@@ -386,46 +449,49 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     }
   }
   StopKeepingSumKeys(list);
-  std::vector<PlacedSumTermKey> placed(keys.size());
-  std::vector<uint64_t> codes;
-  if (MakeSumTermCodes(keys, codes)) {
+  SumTermCoder& coder = room.coder;
+  if (coder.Make(keys)) {
     // Terms whose keys describe them whole sort by their codes, equal ones in the order they
-    // came.
-    std::vector<std::pair<uint64_t, int32_t>> coded(keys.size());
-    for (size_t k = 0; k < coded.size(); ++k) coded[k] = {codes[k], static_cast<int32_t>(k)};
-    std::sort(coded.begin(), coded.end());
-    for (size_t k = 0; k < placed.size(); ++k)
-      placed[k] = {keys[static_cast<size_t>(coded[k].second)], coded[k].second};
+    // came; the codes put each term strictly before the next or show the two alike.
+    coder.SortedPlaces(room.places);
     PollInterrupt();
-  } else {
-    // The keys themselves are sorted, each with the place of its entry: the merge passes then
-    // read and write them in address order, where sorting places would look each key up
-    // wherever the place points (a cache miss per comparison on a long sum).
-    for (size_t k = 0; k < placed.size(); ++k) placed[k] = {keys[k], static_cast<int32_t>(k)};
-    MergeSort(
-        placed, 0, end - start,
-        [](const PlacedSumTermKey& a, const PlacedSumTermKey& b) {
-          return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
-        },
-        true);
+    PlaceSortedEntries(list, start, room, equality);
+    if (!equality) return;
+    const std::vector<uint64_t>& codes = coder.Codes();
+    room.equality.resize(room.places.size());
+    room.equality[0] = KeyEquality::kUnknown;
+    for (size_t k = 1; k < room.places.size(); ++k) {
+      uint64_t previous = codes[static_cast<size_t>(room.places[k - 1])];
+      uint64_t current = codes[static_cast<size_t>(room.places[k])];
+      room.equality[k] =
+          coder.SameFactors(previous, current) ? KeyEquality::kEqual : KeyEquality::kUnequal;
+    }
+    list.mergedTermsInStrictOrder = true;
+    return;
   }
+  // The keys themselves are sorted, each with the place of its entry: the merge passes then
+  // read and write them in address order, where sorting places would look each key up
+  // wherever the place points (a cache miss per comparison on a long sum).
+  std::vector<PlacedSumTermKey> placed(keys.size());
+  for (size_t k = 0; k < placed.size(); ++k) placed[k] = {keys[k], static_cast<int32_t>(k)};
   std::vector<SumTermKey>().swap(keys);
-  std::vector<TermEntry> sorted;
-  sorted.reserve(placed.size());
-  for (const PlacedSumTermKey& item : placed)
-    sorted.push_back(list.entries[static_cast<size_t>(start + item.place)]);
-  std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
+  MergeSort(
+      placed, 0, end - start,
+      [](const PlacedSumTermKey& a, const PlacedSumTermKey& b) {
+        return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
+      },
+      true);
+  room.places.resize(placed.size());
+  for (size_t k = 0; k < placed.size(); ++k) room.places[k] = placed[k].place;
+  PlaceSortedEntries(list, start, room, equality);
   if (!equality) return;
-  list.sortedPlaces.resize(placed.size());
-  for (size_t k = 0; k < placed.size(); ++k)
-    list.sortedPlaces[static_cast<size_t>(placed[k].place)] = static_cast<int32_t>(k);
-  equality->assign(placed.size(), KeyEquality::kUnknown);
+  room.equality.assign(placed.size(), KeyEquality::kUnknown);
   list.mergedTermsInStrictOrder = true;
   for (size_t k = 1; k < placed.size(); ++k) {
     const SumTermKey& previous = placed[k - 1].key;
     const SumTermKey& current = placed[k].key;
     KeyEquality equal = SumTermKeysEquality(previous, current);
-    (*equality)[k] = equal;
+    room.equality[k] = equal;
     // Where the keys cannot settle the order (x*y*z after y*z), the records do, as in the sort.
     int order = SumTermKeyOrderOrZero(previous, current);
     if (order == 0) order = SumTermKeyOrder(previous, current);
@@ -466,15 +532,17 @@ void MergeTerms(TermList& list, const std::vector<KeyEquality>* equality) {
 }  // namespace
 
 void SortSumTerms(TermList& list, int start, int end) {
-  SortSumTermsKeyed(list, start, end, nullptr);
+  LentSumSortRoom room;
+  SortSumTermsKeyed(list, start, end, *room, false);
 }
 
 void MergeTermList(TermList& list) { MergeTerms(list, nullptr); }
 
 void SortAndMergeSumTerms(TermList& list) {
-  std::vector<KeyEquality> equality;
-  SortSumTermsKeyed(list, 0, list.Count(), &equality);
-  MergeTerms(list, equality.empty() ? nullptr : &equality);
+  LentSumSortRoom lent;
+  SumSortRoom& room = *lent;
+  SortSumTermsKeyed(list, 0, list.Count(), room, true);
+  MergeTerms(list, room.equality.empty() ? nullptr : &room.equality);
 }
 
 ObjHandle PowerFromRational(ObjHandle base, int32_t num, int32_t den) {

@@ -1,7 +1,10 @@
 #include "core/dup_dispose.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -111,10 +114,19 @@ void CopyChildren(ObjHandle source, ObjHandle copy) {
   }
 }
 
+// How far down the work list a free asks for a record's block ahead of its turn.
+constexpr size_t kFreeLookahead = 8;
+
+// Freeing reads each record's header first, from blocks spread over memory: the block of the
+// record kFreeLookahead places down the list is asked for while this one is freed (and
+// DisposeDeep asks for its children's), so that the reads overlap instead of each waiting for
+// memory in turn.
 void FreePending(std::vector<ObjHandle>& pending) {
   while (!pending.empty()) {
     ObjHandle obj = pending.back();
     pending.pop_back();
+    if (pending.size() >= kFreeLookahead)
+      __builtin_prefetch(HandleBlock(pending[pending.size() - kFreeLookahead]));
     gDisposeOps(obj);
   }
 }
@@ -144,6 +156,50 @@ void FreeOwnBlock(ObjHandle obj, int word) {
   ObjSlot& slot = Slot(obj, word);
   if (slot.handle) DisposeHandle(slot.handle);
   slot.handle = kNoObj;
+}
+
+// Puts handles in the order of their master pointers, the highest first. A long list is sorted
+// by digits of its master pointers' numbers, a pass per digit (the numbers run from 0 to the
+// highest one met); a short one, or one with no room for the passes, by comparisons.
+void SortHighestFirst(std::vector<ObjHandle>& objs) {
+  auto higher = [](ObjHandle a, ObjHandle b) {
+    return MasterPointerIndex(a) > MasterPointerIndex(b);
+  };
+  constexpr size_t kShortList = 256;
+  if (std::is_sorted(objs.begin(), objs.end(), higher)) return;
+  if (objs.size() < kShortList) {
+    std::sort(objs.begin(), objs.end(), higher);
+    return;
+  }
+  uint32_t highest = 0;
+  for (ObjHandle obj : objs) highest = std::max(highest, MasterPointerIndex(obj));
+  std::vector<ObjHandle> spare;
+  std::vector<uint32_t> counts;
+  constexpr int kWidestDigit = 11;
+  const int bits = std::max(1, static_cast<int>(std::bit_width(highest)));
+  const int passes = (bits + kWidestDigit - 1) / kWidestDigit;
+  const int digitBits = (bits + passes - 1) / passes;
+  const size_t buckets = size_t{1} << digitBits;
+  try {
+    spare.resize(objs.size());
+    counts.resize(buckets);
+  } catch (const std::bad_alloc&) {
+    std::sort(objs.begin(), objs.end(), higher);
+    return;
+  }
+  // Each handle by highest - its number, the smaller first.
+  for (int p = 0; p < passes; ++p) {
+    const int shift = p * digitBits;
+    auto digit = [&](ObjHandle obj) {
+      return static_cast<size_t>((highest - MasterPointerIndex(obj)) >> shift) & (buckets - 1);
+    };
+    std::fill(counts.begin(), counts.end(), 0u);
+    for (ObjHandle obj : objs) ++counts[digit(obj)];
+    uint32_t start = 0;
+    for (uint32_t& count : counts) start += std::exchange(count, start);
+    for (ObjHandle obj : objs) spare[counts[digit(obj)]++] = obj;
+    objs.swap(spare);
+  }
 }
 
 void DisposeSlots(ObjHandle obj, int first) {
@@ -182,8 +238,7 @@ void DisposeObj(ObjHandle obj) {
 void DisposeObjs(std::vector<ObjHandle>& objs) {
   std::erase(objs, kNoObj);
   // The list is worked from its back: highest handle first in it, so the lowest is freed first.
-  std::sort(objs.begin(), objs.end(),
-            [](ObjHandle a, ObjHandle b) { return MasterPointerIndex(a) > MasterPointerIndex(b); });
+  SortHighestFirst(objs);
   if (gDisposePending) {
     gDisposePending->insert(gDisposePending->end(), objs.begin(), objs.end());
     objs.clear();
@@ -243,9 +298,14 @@ void DisposeDeep(ObjHandle obj) {
   int count = ChildCount(obj);
   if (gDisposePending) {
     // The record goes at once, so its children join the work list as they stand: neither its
-    // slots nor their parent words are cleared first.
-    for (int i = 0; i < count; ++i)
-      if (ObjHandle child = ChildAt(obj, i)) gDisposePending->push_back(child);
+    // slots nor their parent words are cleared first. Their blocks are asked for together now,
+    // as they are freed next.
+    for (int i = 0; i < count; ++i) {
+      if (ObjHandle child = ChildAt(obj, i)) {
+        __builtin_prefetch(HandleBlock(child));
+        gDisposePending->push_back(child);
+      }
+    }
   } else {
     DisposeSlots(obj, 0);
   }

@@ -1,13 +1,15 @@
+#include "algebra/order.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/order.h"
 #include "algebra/sum_term_codes.h"
 #include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
@@ -151,8 +153,9 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
 }
 
 // Terms whose keys describe them whole, integers and constants among them: their codes order
-// them as their keys do, equal codes for the same term; one term the keys do not describe, or
-// an integer too large for the codes, leaves the whole sum without codes.
+// them as their keys do, equal codes for the same term, and show two terms' factors the same
+// just where the keys find the terms equal; one term the keys do not describe, or an integer too
+// large for the codes, leaves the whole sum without codes.
 TEST_F(OrderTest, SumTermCodesOrderAsTheKeys) {
   const char* terms[] = {"x",     "y",      "2",       "7",       "12",        "x^2",     "x^3",
                          "y^2",   "x^y",    "2^x",     "x^i",     "i^2",       "i",       "x*y",
@@ -161,13 +164,17 @@ TEST_F(OrderTest, SumTermCodesOrderAsTheKeys) {
                          "x1",    "pi",     "e*x",     "x^2*y^2", "y*z",       "x*y*z",   "x^2*y*z",
                          "y^2*z", "x*y^2*z", "x*z",    "z",       "y*z^5",     "x^12",    "x^5*y"};
   KeyedTerms keyed(terms);
-  std::vector<uint64_t> codes;
-  ASSERT_TRUE(MakeSumTermCodes(keyed.keys, codes));
+  SumTermCoder coder;
+  ASSERT_TRUE(coder.Make(keyed.keys));
+  const std::vector<uint64_t>& codes = coder.Codes();
   ASSERT_EQ(codes.size(), keyed.keys.size());
   for (size_t i = 0; i < codes.size(); ++i) {
     for (size_t j = 0; j < codes.size(); ++j) {
       int fromCodes = codes[i] < codes[j] ? kOrderFirst : codes[i] > codes[j] ? kOrderAfter : kOrderSame;
       EXPECT_EQ(fromCodes, SumTermKeyOrderOrZero(keyed.keys[i], keyed.keys[j]))
+          << terms[i] << " vs " << terms[j];
+      EXPECT_EQ(coder.SameFactors(codes[i], codes[j]),
+                SumTermKeysEquality(keyed.keys[i], keyed.keys[j]) == KeyEquality::kEqual)
           << terms[i] << " vs " << terms[j];
     }
   }
@@ -175,8 +182,8 @@ TEST_F(OrderTest, SumTermCodesOrderAsTheKeys) {
   const char* hugeExponent[] = {"x", "y*x", "x^1000000000"};
   KeyedTerms mixed(unkeyed), huge(hugeExponent);
   for (const KeyedTerms* uncoded : {&mixed, &huge}) {
-    EXPECT_FALSE(MakeSumTermCodes(uncoded->keys, codes));
-    EXPECT_TRUE(codes.empty());
+    EXPECT_FALSE(coder.Make(uncoded->keys));
+    EXPECT_TRUE(coder.Codes().empty());
   }
 }
 
@@ -269,6 +276,45 @@ TEST_F(OrderTest, KeyedSortOfPartlySortedSumTermsMatchesThePlainSort) {
   for (int k = 0; k < keyed.Count(); ++k)
     ASSERT_EQ(keyed.entries[static_cast<size_t>(k)].num, plain.entries[static_cast<size_t>(k)].num)
         << "at " << k;
+}
+
+// Sums whose keys describe every term sort by their codes: monomials with small and large
+// exponents; integer powers of so many bases and exponents that the codes leave no room
+// for the places beside them; and each sum again once in order. The order is the plain sort's,
+// like terms in the order they came.
+TEST_F(OrderTest, CodedSortOfSumTermsMatchesThePlainSort) {
+  const int32_t exponents[] = {1, 2, 3, 5, 9, 255, 256, 300, 2000, 70000};
+  auto monomial = [&](uint32_t r) {
+    if (r % 7 == 0) return NewPower(Parse("x"), NewInt(exponents[(r >> 12) % 10]));
+    ObjHandle product = NewNary('*', 3);
+    const char* names[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i)
+      SetChild(product, i, NewPower(Parse(names[i]), NewInt(exponents[(r >> (4 * i)) % 10])));
+    return product;
+  };
+  auto integerPower = [](uint32_t r) {
+    return NewPower(NewInt(static_cast<int32_t>(r % 69 + 2)),
+                    NewInt(static_cast<int32_t>(r >> 12) % 20000 + 1));
+  };
+  for (auto make : {std::function<ObjHandle(uint32_t)>(monomial),
+                    std::function<ObjHandle(uint32_t)>(integerPower)}) {
+    TermList keyed(8192, '+'), plain(8192, '+');
+    uint32_t state = 3;
+    for (int k = 0; k < 5000; ++k) {
+      state = state * 1664525u + 1013904223u;
+      ObjHandle term = make(state >> 4);
+      AppTermRaw(keyed, k, 1, term);
+      AppTermRaw(plain, k, 1, DupObj(term));
+    }
+    SortTermList(plain, 0, plain.Count(), SumTermOrder);
+    for (int pass = 0; pass < 2; ++pass) {
+      SortSumTerms(keyed, 0, keyed.Count());
+      for (int k = 0; k < keyed.Count(); ++k)
+        ASSERT_EQ(keyed.entries[static_cast<size_t>(k)].num,
+                  plain.entries[static_cast<size_t>(k)].num)
+            << "pass " << pass << " at " << k;
+    }
+  }
 }
 
 // Numbers typed as text ('n') against the integers and reals core's conversion makes of the same

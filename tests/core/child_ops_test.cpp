@@ -1,10 +1,12 @@
+#include "core/child_ops.h"
+
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
 
 #include "core/bare_records.h"
 #include "core/batch_dispose.h"
-#include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_objects.h"
 #include "core/filled_nodes.h"
@@ -320,6 +322,37 @@ TEST_F(ChildOpsTest, BatchFreeLeavesNothingBehindWhenInterrupted) {
   EXPECT_EQ(RunGuarded([&] { DisposeObjs(trees); }), kErrUserInterrupt);
   EXPECT_EQ(Live(), live);
   EXPECT_TRUE(trees.empty());
+  DisposeOps().Register('E', nullptr);
+}
+
+// The master pointers of the records of the test type as they are freed.
+std::vector<uint32_t>& FreedOrder() {
+  static std::vector<uint32_t> freed;
+  return freed;
+}
+
+// Trees freed in one batch go lowest handle first, whatever order they came in, short lists and
+// long ones alike.
+TEST_F(ChildOpsTest, BatchFreeGoesLowestHandleFirst) {
+  DisposeOps().Register('E', [](ObjHandle obj) {
+    FreedOrder().push_back(MasterPointerIndex(obj));
+    DisposeDeep(obj);
+  });
+  uint32_t live = Live();
+  for (int count : {10, 6000}) {
+    std::vector<ObjHandle> trees;
+    for (int i = 0; i < count; ++i) trees.push_back(i % 3 == 0 ? kNoObj : NewObj('E', 0));
+    uint32_t state = 5;
+    for (size_t i = trees.size(); i > 1; --i) {
+      state = state * 1664525u + 1013904223u;
+      std::swap(trees[i - 1], trees[(state >> 8) % i]);
+    }
+    FreedOrder().clear();
+    DisposeObjs(trees);
+    EXPECT_EQ(Live(), live);
+    EXPECT_EQ(FreedOrder().size(), static_cast<size_t>(count - (count + 2) / 3));
+    EXPECT_TRUE(std::is_sorted(FreedOrder().begin(), FreedOrder().end())) << count;
+  }
   DisposeOps().Register('E', nullptr);
 }
 
