@@ -345,6 +345,51 @@ TEST_F(NewNotebookTemplate, ACalculatedTangentFollowsItsEditedDefinition) {
   }
 }
 
+// A definition retyped in a few goes, with the idle passes of a person's pauses between the
+// keys, asks nothing about the half-typed name ("'" before the p of pi) and the conclusion made
+// from it follows once the typing ends. A name the person really leaves undeclared is still asked
+// about by the command they run on it.
+TEST_F(NewNotebookTemplate, RetypingADefinitionAsksNothingUntilACommandRuns) {
+  NewNotebook();
+  TypeWorkingStatement("x='p/3");
+  EXPECT_EQ(CalculatedResult("tan(x)"), "=1.7320508075688767");
+  ObjHandle definition = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !definition; ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') definition = ChildAt(gCurDoc->root, i);
+  ASSERT_TRUE(definition);
+  // The definition's expression selected and typed over a key at a time, pausing after each.
+  const auto retype = [definition](std::initializer_list<const char*> pieces) {
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(definition, 0)));
+    Pump();
+    ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+    for (const char* piece : pieces) {
+      TypeText(piece);
+      for (int pause = 0; pause < 4; ++pause) Pump();
+    }
+  };
+  {
+    QuestionWatch watch;
+    retype({"x", "=", "'", "p", "/", "2"});
+    test::PressKey(Qt::Key_Return);
+    std::vector<std::string> texts = StatementTexts();
+    for (int turn = 0; turn < 20 && (texts.empty() || texts.back() != "tan(x)=?"); ++turn) {
+      Pump();
+      texts = StatementTexts();
+    }
+    EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "x=\xB9/2") << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), "tan(x)=?") << ::testing::PrintToString(texts);
+  }
+  QuestionWatch watch;
+  retype({"x", "=", "w", "/", "2"});
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  Pump();
+  EXPECT_EQ(watch.Asked(), std::vector<std::string>{"Declare Name w"});
+}
+
 // The d/dx button of the palette around exp(x), simplified: exp(x).
 TEST_F(NewNotebookTemplate, TheDerivativeOfExpIsExp) {
   NewNotebook();
