@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/win/window_object.h"
 #include "shell/app/app_context.h"
 #include "shell/app/application.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_closing.h"
 #include "shell/app/notebook_window.h"
@@ -125,6 +127,27 @@ class NewNotebookTemplate : public test::ProgramFilesTest {
     ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuMakeWorkingStmt));
     test::PressKey(Qt::Key_Return);
     Pump();
+  }
+  // The first working statement a person typed (an 'A' row), or none.
+  static ObjHandle FirstDefinition() {
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+      if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') return ChildAt(gCurDoc->root, i);
+    return kNoObj;
+  }
+  // The statement's expression selected and typed over a piece at a time, pausing after each for
+  // the idle passes: the recompute steps, and with timerPasses the timer's graph drawing too.
+  static void RetypeExpression(ObjHandle statement, std::initializer_list<const char*> pieces,
+                               bool timerPasses = false) {
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(statement, 0)));
+    Pump();
+    ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+    for (const char* piece : pieces) {
+      TypeText(piece);
+      for (int pause = 0; pause < 4; ++pause) {
+        Pump();
+        if (timerPasses) QTest::qWait(static_cast<int>(kIdleTimerMs) + 20);
+      }
+    }
   }
   // Types keys, calculates them and answers the result's side of the new row ("=?" when none).
   static std::string CalculatedResult(const char* keys) {
@@ -353,23 +376,11 @@ TEST_F(NewNotebookTemplate, RetypingADefinitionAsksNothingUntilACommandRuns) {
   NewNotebook();
   TypeWorkingStatement("x='p/3");
   EXPECT_EQ(CalculatedResult("tan(x)"), "=1.7320508075688767");
-  ObjHandle definition = kNoObj;
-  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !definition; ++i)
-    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') definition = ChildAt(gCurDoc->root, i);
+  const ObjHandle definition = FirstDefinition();
   ASSERT_TRUE(definition);
-  // The definition's expression selected and typed over a key at a time, pausing after each.
-  const auto retype = [definition](std::initializer_list<const char*> pieces) {
-    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(definition, 0)));
-    Pump();
-    ChooseMenu(test::kEditMenu, kMenuSelectExpression);
-    for (const char* piece : pieces) {
-      TypeText(piece);
-      for (int pause = 0; pause < 4; ++pause) Pump();
-    }
-  };
   {
     QuestionWatch watch;
-    retype({"x", "=", "'", "p", "/", "2"});
+    RetypeExpression(definition, {"x", "=", "'", "p", "/", "2"});
     test::PressKey(Qt::Key_Return);
     std::vector<std::string> texts = StatementTexts();
     for (int turn = 0; turn < 20 && (texts.empty() || texts.back() != "tan(x)=?"); ++turn) {
@@ -382,7 +393,35 @@ TEST_F(NewNotebookTemplate, RetypingADefinitionAsksNothingUntilACommandRuns) {
     EXPECT_EQ(texts.back(), "tan(x)=?") << ::testing::PrintToString(texts);
   }
   QuestionWatch watch;
-  retype({"x", "=", "w", "/", "2"});
+  RetypeExpression(definition, {"x", "=", "w", "/", "2"});
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  Pump();
+  EXPECT_EQ(watch.Asked(), std::vector<std::string>{"Declare Name w"});
+}
+
+// The same under a graph of a curve made from the definition: the graph drawn again in the idle
+// passes while the definition is typed over asks nothing.
+TEST_F(NewNotebookTemplate, RetypingADefinitionUnderAGraphAsksNothing) {
+  NewNotebook();
+  TypeWorkingStatement("a='p/3");
+  TypeText("y=a*x");
+  ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+  test::DialogScript script;
+  script.Run({[] { test::ClickItem(win::IDOK); }}, [] { ChooseMenu(5, kMenuGraphCurve); });
+  ObjHandle graph = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !graph; ++i)
+    if (IsGraph(ChildAt(gCurDoc->root, i))) graph = ChildAt(gCurDoc->root, i);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(test::WaitForGraphImage(graph));
+  const ObjHandle definition = FirstDefinition();
+  ASSERT_TRUE(definition);
+  QuestionWatch watch;
+  RetypeExpression(definition, {"a", "=", "'", "p", "/", "2"}, true);
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  EXPECT_EQ(StatementTexts().front(), "a=\xB9/2");
+  RetypeExpression(definition, {"a", "=", "w"}, true);
   EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
   test::SelectStatement();
   ChooseMenu(test::kComputeMenu, kMenuCalculate);
