@@ -14,6 +14,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/declaration_hold.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
@@ -87,11 +88,13 @@ ChainStep ReComputeChain(ObjHandle c, NotebookDoc& doc) {
   if (WaitsForEmptySlot(c)) return ChainStep::kWaits;
   uint8_t savedAutoSimplify = gAutoSimplifyOn, savedAutoCasing = gAutoCasingOn;
   bool savedEngineAutoSimplify = EngineAutoSimplify();
-  // No question is asked while a conclusion is recomputed: names stay undeclared.
+  // No question is asked while a conclusion is recomputed, also by the full re-encode it may
+  // start: names stay undeclared, and the next computation a person runs asks about them.
   bool savedAsk = AskToDeclare();
   SetAskToDeclare(false);
   gReplaying = true;
   int failure = RunGuarded([&] {
+    DeclarationHold noQuestions;
     ReComputeConclusion(c);
     if (!doc.recomputeQueue.Remove(c)) AssertionFailure("couldn't remove conc");
   });

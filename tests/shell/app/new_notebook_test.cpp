@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/win/window_object.h"
 #include "shell/app/app_context.h"
 #include "shell/app/application.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_closing.h"
 #include "shell/app/notebook_window.h"
@@ -125,6 +127,27 @@ class NewNotebookTemplate : public test::ProgramFilesTest {
     ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuMakeWorkingStmt));
     test::PressKey(Qt::Key_Return);
     Pump();
+  }
+  // The first working statement a person typed (an 'A' row), or none.
+  static ObjHandle FirstDefinition() {
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+      if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') return ChildAt(gCurDoc->root, i);
+    return kNoObj;
+  }
+  // The statement's expression selected and typed over a piece at a time, pausing after each for
+  // the idle passes: the recompute steps, and with timerPasses the timer's graph drawing too.
+  static void RetypeExpression(ObjHandle statement, std::initializer_list<const char*> pieces,
+                               bool timerPasses = false) {
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(statement, 0)));
+    Pump();
+    ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+    for (const char* piece : pieces) {
+      TypeText(piece);
+      for (int pause = 0; pause < 4; ++pause) {
+        Pump();
+        if (timerPasses) QTest::qWait(static_cast<int>(kIdleTimerMs) + 20);
+      }
+    }
   }
   // Types keys, calculates them and answers the result's side of the new row ("=?" when none).
   static std::string CalculatedResult(const char* keys) {
@@ -343,6 +366,67 @@ TEST_F(NewNotebookTemplate, ACalculatedTangentFollowsItsEditedDefinition) {
     EXPECT_EQ(texts.front(), std::string("x=\xB9/") + digit) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts.back(), conclusion) << ::testing::PrintToString(texts);
   }
+}
+
+// A definition retyped in a few goes, with the idle passes of a person's pauses between the
+// keys, asks nothing about the half-typed name ("'" before the p of pi) and the conclusion made
+// from it follows once the typing ends. A name the person really leaves undeclared is still asked
+// about by the command they run on it.
+TEST_F(NewNotebookTemplate, RetypingADefinitionAsksNothingUntilACommandRuns) {
+  NewNotebook();
+  TypeWorkingStatement("x='p/3");
+  EXPECT_EQ(CalculatedResult("tan(x)"), "=1.7320508075688767");
+  const ObjHandle definition = FirstDefinition();
+  ASSERT_TRUE(definition);
+  {
+    QuestionWatch watch;
+    RetypeExpression(definition, {"x", "=", "'", "p", "/", "2"});
+    test::PressKey(Qt::Key_Return);
+    std::vector<std::string> texts = StatementTexts();
+    for (int turn = 0; turn < 20 && (texts.empty() || texts.back() != "tan(x)=?"); ++turn) {
+      Pump();
+      texts = StatementTexts();
+    }
+    EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "x=\xB9/2") << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), "tan(x)=?") << ::testing::PrintToString(texts);
+  }
+  QuestionWatch watch;
+  RetypeExpression(definition, {"x", "=", "w", "/", "2"});
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  Pump();
+  EXPECT_EQ(watch.Asked(), std::vector<std::string>{"Declare Name w"});
+}
+
+// The same under a graph of a curve made from the definition: the graph drawn again in the idle
+// passes while the definition is typed over asks nothing.
+TEST_F(NewNotebookTemplate, RetypingADefinitionUnderAGraphAsksNothing) {
+  NewNotebook();
+  TypeWorkingStatement("a='p/3");
+  TypeText("y=a*x");
+  ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+  test::DialogScript script;
+  script.Run({[] { test::ClickItem(win::IDOK); }}, [] { ChooseMenu(5, kMenuGraphCurve); });
+  ObjHandle graph = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !graph; ++i)
+    if (IsGraph(ChildAt(gCurDoc->root, i))) graph = ChildAt(gCurDoc->root, i);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(test::WaitForGraphImage(graph));
+  const ObjHandle definition = FirstDefinition();
+  ASSERT_TRUE(definition);
+  QuestionWatch watch;
+  RetypeExpression(definition, {"a", "=", "'", "p", "/", "2"}, true);
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  EXPECT_EQ(StatementTexts().front(), "a=\xB9/2");
+  RetypeExpression(definition, {"a", "=", "w"}, true);
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  Pump();
+  EXPECT_EQ(watch.Asked(), std::vector<std::string>{"Declare Name w"});
 }
 
 // The d/dx button of the palette around exp(x), simplified: exp(x).
