@@ -4,6 +4,7 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
+#include "algebra/free_of.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
 #include "core/child_ops.h"
@@ -57,12 +58,33 @@ ObjHandle DerivativeByLimitVariable(ObjHandle e, ObjHandle limit) {
   return derivative ? ExpandObj(derivative) : kNoObj;
 }
 
+// Whether e holds a power whose base and exponent both vary with the limit's variable and that
+// takes one of the forms 1^inf, 0^0 or inf^0 at the point: its value there is no guide to its
+// limit ((1+1/x)^x tends to e, not 1), so substitution cannot take such a limit.
+bool HoldsIndeterminatePower(ObjHandle e, ObjHandle limit) {
+  if (IsLeaf(e)) return false;
+  const ObjHandle variable = ChildAt(limit, kLimitVariable);
+  if (TypeOf(e) == '^' && !IsFreeOf(ChildAt(e, 0), variable) &&
+      !IsFreeOf(ChildAt(e, 1), variable)) {
+    OwnedObj base(AtLimitPoint(ChildAt(e, 0), limit));
+    OwnedObj exponent(AtLimitPoint(ChildAt(e, 1), limit));
+    if (IsOne(base.get()) || IsZero(base.get()) || IsInfinite(base.get()) ||
+        IsZero(exponent.get()) || IsInfinite(exponent.get()))
+      return true;
+  }
+  for (int i = 0; i < ChildCount(e); ++i)
+    if (HoldsIndeterminatePower(ChildAt(e, i), limit)) return true;
+  return false;
+}
+
 ObjHandle LimitViaSubstitutionStep(ObjHandle e) {
   if (!IsLimit(e)) {
     // A replay changes nothing silently; the command says why it did nothing.
     if (!gReplaying) AlertById(kErrMacroNeedsLimit);
     return e;
   }
+  // The limit stays when substitution would state a wrong value.
+  if (HoldsIndeterminatePower(ChildAt(e, kLimitBody), e)) return e;
   OwnedObj limit(e);
   ObjHandle body = DupObj(ChildAt(e, kLimitBody));
   return ReplaceAll(body, ChildAt(e, kLimitVariable), ChildAt(e, kLimitPoint));
@@ -87,9 +109,11 @@ ObjHandle LimitViaLHopitalStep(ObjHandle e) {
   return limit.release();
 }
 
-// Whether the limit can now be taken by substitution: its denominator does not vanish at the
-// point and the form is neither infinity/infinity nor 0/infinity.
+// Whether the limit can now be taken by substitution: no power takes an indeterminate form, its
+// denominator does not vanish at the point and the form is neither infinity/infinity nor
+// 0/infinity.
 bool SubstitutionTakesLimit(ObjHandle limit) {
+  if (HoldsIndeterminatePower(ChildAt(limit, kLimitBody), limit)) return false;
   const ObjHandle quotient = QuotientBody(limit);
   if (!quotient) return true;
   OwnedObj denominator(AtLimitPoint(ChildAt(quotient, 1), limit));

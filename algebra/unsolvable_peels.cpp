@@ -1,0 +1,92 @@
+#include "algebra/unsolvable_peels.h"
+
+#include <cmath>
+
+#include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
+#include "algebra/sign_possibilities.h"
+#include "algebra/unwrap_steps.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/dup_dispose.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "numeric/builtin_ids.h"
+
+namespace zv {
+namespace {
+
+bool OnlyNegative(ObjHandle e) { return SignPossibilities(e) == kSignNegative; }
+
+// The real value of a constant e; false when e is not a real constant.
+bool RealConstant(ObjHandle e, double& value) {
+  if (!IsFreeOf(e, kNoObj)) return false;
+  Complex z{};
+  if (!TryCalcComplex(e, z) || z.im != 0 || !std::isfinite(z.re)) return false;
+  value = z.re;
+  return true;
+}
+
+// Whether u^a = y, with a a real number below 1 in size that is not an integer and y a negative
+// number, has no solution: a principal power below 1 in size has an argument below pi in size,
+// so only a real root of an odd order (x^(1/3) = -2) gives a negative value, and then y^(1/a)
+// raised to a gives y back.
+bool PowerNeverReaches(ObjHandle exponent, ObjHandle y) {
+  double a = 0, value = 0;
+  if (IsSignedInt(exponent) || !RealConstant(exponent, a) || std::fabs(a) >= 1 ||
+      !RealConstant(y, value) || value >= 0)
+    return false;
+  OwnedObj base(DupObj(y));
+  OwnedObj reciprocal(NewReciprocal(DupObj(exponent)));
+  OwnedObj root(NewPower(base.release(), reciprocal.release()));
+  OwnedObj power(DupObj(exponent));
+  OwnedObj back(NewPower(root.release(), power.release()));
+  Complex z{};
+  return TryCalcComplex(back.get(), z) && std::hypot(z.re - value, z.im) > 1e-9 * -value;
+}
+
+bool EvenRootIndex(ObjHandle index) { return IsSignedInt(index) && GetIntValue(index) % 2 == 0; }
+
+// Whether the real number y lies outside the values of the principal inverse function `id`;
+// false for the functions not checked.
+bool OutsidePrincipalRange(int id, double y) {
+  // A side at an end of the range, calculated, may differ from it by rounding.
+  constexpr double kSlack = 1e-12;
+  const double half = M_PI / 2 * (1 + kSlack);
+  switch (id) {
+    case kBuiltinArcSin:
+      return std::fabs(y) > half;
+    case kBuiltinArcTan:
+      return std::fabs(y) >= M_PI / 2;
+    case kBuiltinArcCos:
+      return y < -kSlack || y > M_PI * (1 + kSlack);
+    case kBuiltinArcCosh:
+      return y < -kSlack;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool PeelHasNoSolution(ObjHandle node, ObjHandle other, int index) {
+  if (index == kPeelAbsolute) return OnlyNegative(other);
+  switch (TypeOf(node)) {
+    case '%':
+      return OnlyNegative(other);
+    case '$':
+      return index == 0 && EvenRootIndex(ChildAt(node, 1)) && OnlyNegative(other);
+    case '^':
+      return index == 0 && PowerNeverReaches(ChildAt(node, 1), other);
+    case ';': {
+      double y = 0;
+      return index == 1 && RealConstant(other, y) &&
+             OutsidePrincipalRange(GetBuiltinId(ChildAt(node, 0)), y);
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace zv
