@@ -10,6 +10,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/name_text.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "numeric/builtin_ids.h"
@@ -68,11 +69,27 @@ bool OutsidePrincipalRange(int id, double y) {
   }
 }
 
+// Whether some name of `within` other than a built-in's also occurs in `numerator` and in
+// `other`.
+bool SharesVariable(ObjHandle within, ObjHandle numerator, ObjHandle other) {
+  if (IsLeaf(within))
+    return NameText(within) != nullptr && GetBuiltinId(within) == 0 &&
+           !IsFreeOf(numerator, within) && !IsFreeOf(other, within);
+  for (int i = 0; i < ChildCount(within); ++i)
+    if (SharesVariable(ChildAt(within, i), numerator, other)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool PeelHasNoSolution(ObjHandle node, ObjHandle other, int index) {
   if (index == kPeelAbsolute) return OnlyNegative(other);
   switch (TypeOf(node)) {
+    // n/d = y towards n gives n = y*d, and when y holds a variable of d and n (x/(x-1) =
+    // 1/(x-1)) the product cancels a factor that vanishes where the equation is undefined,
+    // stating x = 1 there.
+    case '/':
+      return index == 0 && SharesVariable(ChildAt(node, 1), ChildAt(node, 0), other);
     case '%':
       return OnlyNegative(other);
     case '$':

@@ -438,5 +438,36 @@ TEST_F(TextbookBatteryTest, DeterminantsAndInverses) {
   }
 }
 
+// Linear systems A x = b solved as A^(-1) b: the solution satisfies the system; a singular
+// system (no solution, or infinitely many) gets none.
+TEST_F(TextbookBatteryTest, LinearSystemsBySolvingWithTheInverse) {
+  const struct {
+    const char* matrix;
+    const char* rhs;
+    bool singular;
+  } cases[] = {
+      {"[1,1;1,-1]", "[5;1]", false},
+      {"[2,3;4,-1]", "[12;10]", false},
+      {"[3,-2;6,-4]", "[1;2]", true},  // the same line twice: infinitely many solutions
+      {"[3,-2;6,-4]", "[1;3]", true},  // parallel lines: none
+      {"[1/2,1/3;1/4,1/5]", "[1;1]", false},
+      {"[1,1,1;1,-1,2;2,1,-1]", "[6;5;1]", false},
+      {"[1,2,3;2,4,6;1,0,1]", "[1;2;3]", true},
+      {"[2,1,-1;-3,-1,2;-2,1,2]", "[8;-11;-3]", false},
+      {"[0,1,1;1,0,1;1,1,0]", "[2;3;5]", false},
+  };
+  for (const auto& c : cases) {
+    const std::string solution = Run(std::string(c.matrix) + "^(-1)*" + c.rhs, ExpandThenSimplify);
+    if (c.singular) {
+      EXPECT_EQ(solution, "fail 716") << c.matrix;
+      continue;
+    }
+    ASSERT_EQ(solution.find("fail"), std::string::npos) << c.matrix << " " << solution;
+    EXPECT_EQ(Run(std::string(c.matrix) + "*(" + solution + ")", ExpandThenSimplify),
+              Simplify(c.rhs))
+        << c.matrix << " x = " << c.rhs << " gave x = " << solution;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test

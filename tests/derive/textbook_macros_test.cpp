@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -75,6 +76,20 @@ class TextbookMacrosTest : public DeriveTest {
     return texts;
   }
 };
+
+// Occurrence n (from 0, in tree order) of the name in e; null when there are fewer.
+ObjHandle FindNth(ObjHandle e, const char* name, int n) {
+  std::vector<ObjHandle> found;
+  std::function<void(ObjHandle)> walk = [&](ObjHandle node) {
+    if (!node) return;
+    const char* text = NameText(node);
+    if (text && std::strcmp(text, name) == 0) found.push_back(node);
+    if (IsLeaf(node)) return;
+    for (int i = 0; i < ChildCount(node); ++i) walk(ChildAt(node, i));
+  };
+  walk(e);
+  return n < static_cast<int>(found.size()) ? found[static_cast<size_t>(n)] : kNoObj;
+}
 
 // The first occurrence of the name in e, in tree order; null when there is none.
 ObjHandle FindName(ObjHandle e, const char* name) {
@@ -223,24 +238,66 @@ void PrintTo(const EquationCase& c, std::ostream* out) {
 }
 
 const EquationCase kIsolated[] = {
-    {"3*x+5=9", false},      {"2*(x-1)=7", false},     {"x/4+1=3", false},
-    {"1/(x-1)=2", false},    {"3/(2*x+1)=1/2", false}, {"sqrt(x+2)=3", false},
-    {"sqrt(x+2)=-3", false}, {"sqrt(x+2)=-3", true},   {"sqrt(2*x-1)=0", false},
-    {"root(x,3)=-2", false}, {"(x-1)^(1/2)=-1", true}, {"(x-1)^(1/2)=-1", false},
-    {"x^(1/3)=-2", false},   {"x^(1/3)=-2", true},     {"x^(2/3)=-4", true},
-    {"x^(-1/2)=-2", false},  {"x^(3/2)=8", false},     {"root(x,4)=-1", false},
-    {"root(x,4)=2", false},  {"sqrt(x)=2-5", false},   {"arcsin(x)=pi/2", false},
-    {"arccos(x)=pi", false}, {"arccos(x)=4", false},   {"arccosh(x)=-1", false},
-    {"arccosh(x)=2", true},  {"x^2=9", true},          {"x^2=-4", true},
-    {"(x-3)^2=16", true},    {"x^3=8", true},          {"x^3=-27", true},
-    {"x^4=16", true},        {"e^x=5", true},          {"e^(2*x)=7", false},
-    {"e^x=-1", true},        {"10^x=1000", false},     {"2^(x+1)=32", false},
-    {"ln(x)=2", false},      {"ln(2*x-1)=0", false},   {"log(x)=3", false},
-    {"sin(x)=1/2", true},    {"cos(x)=-1", true},      {"tan(x)=1", true},
-    {"sin(2*x)=0", true},    {"cos(x)=2", true},       {"arcsin(x)=1/2", false},
-    {"arcsin(x)=2", false},  {"arccos(x)=-1", false},  {"arctan(x)=2", false},
-    {"arctan(x)=1", false},  {"abs(x)=3", true},       {"abs(x-1)=-2", true},
-    {"1/x^2=4", true},       {"x^(-1)=5", false},      {"2/(x-3)+1=5", false},
+    {"3*x+5=9", false},
+    {"2*(x-1)=7", false},
+    {"x/4+1=3", false},
+    {"1/(x-1)=2", false},
+    {"3/(2*x+1)=1/2", false},
+    {"sqrt(x+2)=3", false},
+    {"sqrt(x+2)=-3", false},
+    {"sqrt(x+2)=-3", true},
+    {"sqrt(2*x-1)=0", false},
+    {"root(x,3)=-2", false},
+    {"(x-1)^(1/2)=-1", true},
+    {"(x-1)^(1/2)=-1", false},
+    {"x^(1/3)=-2", false},
+    {"x^(1/3)=-2", true},
+    {"x^(2/3)=-4", true},
+    {"x^(-1/2)=-2", false},
+    {"x^(3/2)=8", false},
+    {"root(x,4)=-1", false},
+    {"root(x,4)=2", false},
+    {"sqrt(x)=2-5", false},
+    {"arcsin(x)=pi/2", false},
+    {"arccos(x)=pi", false},
+    {"arccos(x)=4", false},
+    {"arccosh(x)=-1", false},
+    {"arccosh(x)=2", true},
+    {"x^2=9", true},
+    {"x^2=-4", true},
+    {"(x-3)^2=16", true},
+    {"x^3=8", true},
+    {"x^3=-27", true},
+    {"x^4=16", true},
+    {"e^x=5", true},
+    {"e^(2*x)=7", false},
+    {"e^x=-1", true},
+    {"10^x=1000", false},
+    {"2^(x+1)=32", false},
+    {"ln(x)=2", false},
+    {"ln(2*x-1)=0", false},
+    {"log(x)=3", false},
+    {"sin(x)=1/2", true},
+    {"cos(x)=-1", true},
+    {"tan(x)=1", true},
+    {"sin(2*x)=0", true},
+    {"cos(x)=2", true},
+    {"arcsin(x)=1/2", false},
+    {"arcsin(x)=2", false},
+    {"arccos(x)=-1", false},
+    {"arctan(x)=2", false},
+    {"arctan(x)=1", false},
+    {"abs(x)=3", true},
+    {"abs(x-1)=-2", true},
+    {"1/x^2=4", true},
+    {"x^(-1)=5", false},
+    {"2/(x-3)+1=5", false},
+    {"x/(x-1)=1/(x-1)", false},
+    {"x/(x-1)=1/(x-1)", true},
+    {"x/(x-2)=2/(x-2)", false},
+    {"(x+1)/(x^2-1)=1/2", false},
+    {"3*x/(x+3)=-9/(x+3)", false},
+    {"x^2/(x-1)=1/(x-1)", true},
 };
 
 // The statements "x=..." of the notebook from row `from` on, with the values of the integer
@@ -323,6 +380,34 @@ TEST_F(SolutionCheck, AbsoluteValueEqualToANegativeNumberHasNoCases) {
     ExpectRootsSatisfy(equation, before);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Quadratic equations by the quadratic formula: both occurrences of x selected.
+
+const char* const kQuadratics[] = {
+    "x^2-5*x+6=0",         "x^2+2*x+1=0", "6*x^2+x-2=0", "x^2+x+1=0",     "2*x^2-3*x-2=0",
+    "x^2-(5/6)*x+(1/6)=0", "x^2-6*x+9=0", "x^2-2*x+5=0", "3*x^2+4*x-7=0", "x^2-2*x-1=0",
+    "-x^2+4*x-3=0",        "x^2+x=6",     "2*x^2-3*x-5=0", "x^2-x=0",       "(1/2)*x^2+x-4=0",
+    "5*x^2-x=0",
+};
+
+class QuadraticFormulaBattery : public SolutionCheck,
+                                public testing::WithParamInterface<const char*> {};
+
+TEST_P(QuadraticFormulaBattery, EveryRootSatisfiesTheEquation) {
+  ObjHandle a = Assume(GetParam());
+  const int before = PropCount();
+  ClearSelection();
+  Select(FindName(ChildAt(a, 0), "x"));
+  Select_Nowin(FindNth(ChildAt(a, 0), "x", 1), kRangeWhole);
+  ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+  int roots = 0;
+  for (const std::string& statement : Texts(Root(), before)) roots += statement.rfind("x=", 0) == 0;
+  EXPECT_EQ(roots, 2) << GetParam();
+  ExpectRootsSatisfy(GetParam(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Equations, QuadraticFormulaBattery, testing::ValuesIn(kQuadratics));
 
 }  // namespace
 }  // namespace zv::test
