@@ -469,5 +469,32 @@ TEST_F(TextbookBatteryTest, LinearSystemsBySolvingWithTheInverse) {
   }
 }
 
+// Newton's method from a seed: a value only where the steps settle on a root of the function.
+TEST_F(TextbookBatteryTest, NewtonsMethodGivesARootOrNothing) {
+  DeclareTestName("SolveNewton", kKindFunction, kBuiltinSolveNewton);
+  const struct {
+    const char* function;
+    const char* seed;
+    bool hasRoot;  // one the steps from the seed reach
+  } cases[] = {
+      {"x^2-2", "1", true},      {"x^3-2*x-5", "2", true}, {"cos(x)-x", "1", true},
+      {"e^x-3", "0", true},      {"sin(x)", "3", true},    {"ln(x)-1", "1", true},
+      {"x^3-x", "0.4", true},    {"x^2", "1", true},       {"x^2+1", "1", false},
+      {"x^2+1", "0.5", false},   {"e^(-x)", "0", false},   {"arctan(x)", "2", false},
+      {"x^2-2*x+2", "0", false}, {"1/x", "1", false},
+  };
+  for (const auto& c : cases) {
+    const std::string newton = std::string("SolveNewton([") + c.function + "," + c.seed + ",20])";
+    const Value root = ValueOf(newton);
+    if (!c.hasRoot) {
+      EXPECT_FALSE(Finite(root)) << c.function << " from " << c.seed << " gave " << root;
+      continue;
+    }
+    ASSERT_TRUE(Finite(root)) << c.function << " from " << c.seed;
+    EXPECT_LT(std::abs(ValueOf(WithValue(c.function, "x", root.real()))), 1e-9)
+        << c.function << " from " << c.seed << " gave " << root;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
