@@ -1,10 +1,13 @@
 #include "derive/limit_macros.h"
 
+#include <cmath>
+
 #include "algebra/deriv.h"
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
 #include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
 #include "core/child_ops.h"
@@ -58,18 +61,29 @@ ObjHandle DerivativeByLimitVariable(ObjHandle e, ObjHandle limit) {
   return derivative ? ExpandObj(derivative) : kNoObj;
 }
 
+// The value of e at the limit's point, calculated rather than simplified (a simplification of
+// 1/0 would ask the notebook for a name of infinity); false when it has no finite value there.
+bool FiniteAtLimitPoint(ObjHandle e, ObjHandle limit, Complex& value) {
+  OwnedObj at(ReplaceAll(DupObj(e), ChildAt(limit, kLimitVariable), ChildAt(limit, kLimitPoint)));
+  return TryCalcComplex(at.get(), value) && std::isfinite(value.re) && std::isfinite(value.im);
+}
+
 // Whether e holds a power whose base and exponent both vary with the limit's variable and that
-// takes one of the forms 1^inf, 0^0 or inf^0 at the point: its value there is no guide to its
-// limit ((1+1/x)^x tends to e, not 1), so substitution cannot take such a limit.
+// may take one of the forms 1^inf, 0^0 or inf^0 at the point: its value there is no guide to
+// its limit ((1+1/x)^x tends to e, not 1), so substitution cannot take such a limit. A base or
+// exponent without a finite value at the point counts as such a form.
 bool HoldsIndeterminatePower(ObjHandle e, ObjHandle limit) {
   if (IsLeaf(e)) return false;
   const ObjHandle variable = ChildAt(limit, kLimitVariable);
   if (TypeOf(e) == '^' && !IsFreeOf(ChildAt(e, 0), variable) &&
       !IsFreeOf(ChildAt(e, 1), variable)) {
-    OwnedObj base(AtLimitPoint(ChildAt(e, 0), limit));
-    OwnedObj exponent(AtLimitPoint(ChildAt(e, 1), limit));
-    if (IsOne(base.get()) || IsZero(base.get()) || IsInfinite(base.get()) ||
-        IsZero(exponent.get()) || IsInfinite(exponent.get()))
+    Complex base{}, exponent{};
+    if (!FiniteAtLimitPoint(ChildAt(e, 0), limit, base) ||
+        !FiniteAtLimitPoint(ChildAt(e, 1), limit, exponent))
+      return true;
+    constexpr double kNearOne = 1e-12;
+    if ((base.re == 0 && base.im == 0) || std::hypot(base.re - 1, base.im) <= kNearOne ||
+        (exponent.re == 0 && exponent.im == 0))
       return true;
   }
   for (int i = 0; i < ChildCount(e); ++i)
