@@ -5,7 +5,6 @@
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/sign_possibilities.h"
-#include "algebra/unwrap_steps.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -17,8 +16,6 @@
 
 namespace zv {
 namespace {
-
-bool OnlyNegative(ObjHandle e) { return SignPossibilities(e) == kSignNegative; }
 
 // The real value of a constant e; false when e is not a real constant.
 bool RealConstant(ObjHandle e, double& value) {
@@ -82,8 +79,9 @@ bool SharesVariable(ObjHandle within, ObjHandle numerator, ObjHandle other) {
 
 }  // namespace
 
-bool PeelHasNoSolution(ObjHandle node, ObjHandle other, int index) {
-  if (index == kPeelAbsolute) return OnlyNegative(other);
+bool OnlyNegative(ObjHandle e) { return SignPossibilities(e) == kSignNegative; }
+
+bool UnsoundPeel(ObjHandle node, ObjHandle other, int index) {
   switch (TypeOf(node)) {
     // n/d = y towards n gives n = y*d, and when y holds a variable of d and n (x/(x-1) =
     // 1/(x-1)) the product cancels a factor that vanishes where the equation is undefined,

@@ -14,6 +14,9 @@ namespace zv {
 // `index` would state a wrong solution: `other` lies outside the range of node's outer function,
 // or node is a quotient whose denominator shares a variable with its numerator and `other`.
 // Only a side known to lie outside counts: a side whose value is unknown may have solutions.
-bool PeelHasNoSolution(ObjHandle node, ObjHandle other, int index);
+bool UnsoundPeel(ObjHandle node, ObjHandle other, int index);
+// Whether e can only be negative, so that an absolute value or a principal square root equal to
+// it has no solution.
+bool OnlyNegative(ObjHandle e);
 
 }  // namespace zv

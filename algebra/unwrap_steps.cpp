@@ -411,7 +411,7 @@ ObjHandle ProductOfFactorRange(ObjHandle product, int start, int end) {
 }
 
 int UnWrapCaseCount(ObjHandle node, ObjHandle other, int index) {
-  if (PeelHasNoSolution(node, other, index)) return 0;
+  if (index == kPeelAbsolute ? OnlyNegative(other) : UnsoundPeel(node, other, index)) return 0;
   if (index == kPeelQuadratic || index == kPeelAbsolute) return 2;
   ObjType type = TypeOf(node);
   if (CannotBePeeled(type)) return 0;
