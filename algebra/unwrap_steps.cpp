@@ -4,6 +4,7 @@
 #include "algebra/elementary_functions.h"
 #include "algebra/equiv.h"
 #include "algebra/sign_possibilities.h"
+#include "algebra/unsolvable_peels.h"
 #include "base/errors.h"
 #include "core/brackets.h"
 #include "core/builtin_names.h"
@@ -410,6 +411,7 @@ ObjHandle ProductOfFactorRange(ObjHandle product, int start, int end) {
 }
 
 int UnWrapCaseCount(ObjHandle node, ObjHandle other, int index) {
+  if (index == kPeelAbsolute ? OnlyNegative(other) : UnsoundPeel(node, other, index)) return 0;
   if (index == kPeelQuadratic || index == kPeelAbsolute) return 2;
   ObjType type = TypeOf(node);
   if (CannotBePeeled(type)) return 0;

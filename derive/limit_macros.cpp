@@ -1,9 +1,13 @@
 #include "derive/limit_macros.h"
 
+#include <cmath>
+
 #include "algebra/deriv.h"
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
+#include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
 #include "core/child_ops.h"
@@ -57,12 +61,44 @@ ObjHandle DerivativeByLimitVariable(ObjHandle e, ObjHandle limit) {
   return derivative ? ExpandObj(derivative) : kNoObj;
 }
 
+// The value of e at the limit's point, calculated rather than simplified (a simplification of
+// 1/0 would ask the notebook for a name of infinity); false when it has no finite value there.
+bool FiniteAtLimitPoint(ObjHandle e, ObjHandle limit, Complex& value) {
+  OwnedObj at(ReplaceAll(DupObj(e), ChildAt(limit, kLimitVariable), ChildAt(limit, kLimitPoint)));
+  return TryCalcComplex(at.get(), value) && std::isfinite(value.re) && std::isfinite(value.im);
+}
+
+// Whether e holds a power whose base and exponent both vary with the limit's variable and that
+// may take one of the forms 1^inf, 0^0 or inf^0 at the point: its value there is no guide to
+// its limit ((1+1/x)^x tends to e, not 1), so substitution cannot take such a limit. A base or
+// exponent without a finite value at the point counts as such a form.
+bool HoldsIndeterminatePower(ObjHandle e, ObjHandle limit) {
+  if (IsLeaf(e)) return false;
+  const ObjHandle variable = ChildAt(limit, kLimitVariable);
+  if (TypeOf(e) == '^' && !IsFreeOf(ChildAt(e, 0), variable) &&
+      !IsFreeOf(ChildAt(e, 1), variable)) {
+    Complex base{}, exponent{};
+    if (!FiniteAtLimitPoint(ChildAt(e, 0), limit, base) ||
+        !FiniteAtLimitPoint(ChildAt(e, 1), limit, exponent))
+      return true;
+    constexpr double kNearOne = 1e-12;
+    if ((base.re == 0 && base.im == 0) || std::hypot(base.re - 1, base.im) <= kNearOne ||
+        (exponent.re == 0 && exponent.im == 0))
+      return true;
+  }
+  for (int i = 0; i < ChildCount(e); ++i)
+    if (HoldsIndeterminatePower(ChildAt(e, i), limit)) return true;
+  return false;
+}
+
 ObjHandle LimitViaSubstitutionStep(ObjHandle e) {
   if (!IsLimit(e)) {
     // A replay changes nothing silently; the command says why it did nothing.
     if (!gReplaying) AlertById(kErrMacroNeedsLimit);
     return e;
   }
+  // The limit stays when substitution would state a wrong value.
+  if (HoldsIndeterminatePower(ChildAt(e, kLimitBody), e)) return e;
   OwnedObj limit(e);
   ObjHandle body = DupObj(ChildAt(e, kLimitBody));
   return ReplaceAll(body, ChildAt(e, kLimitVariable), ChildAt(e, kLimitPoint));
@@ -87,9 +123,11 @@ ObjHandle LimitViaLHopitalStep(ObjHandle e) {
   return limit.release();
 }
 
-// Whether the limit can now be taken by substitution: its denominator does not vanish at the
-// point and the form is neither infinity/infinity nor 0/infinity.
+// Whether the limit can now be taken by substitution: no power takes an indeterminate form, its
+// denominator does not vanish at the point and the form is neither infinity/infinity nor
+// 0/infinity.
 bool SubstitutionTakesLimit(ObjHandle limit) {
+  if (HoldsIndeterminatePower(ChildAt(limit, kLimitBody), limit)) return false;
   const ObjHandle quotient = QuotientBody(limit);
   if (!quotient) return true;
   OwnedObj denominator(AtLimitPoint(ChildAt(quotient, 1), limit));

@@ -324,6 +324,7 @@ void SolveNewton(ObjHandle app) {
     return NestedReal(g);
   };
   constexpr double kRelativeStep = 6e-6;  // about the cube root of the double precision
+  double lastStep = 0;
   for (int32_t k = 0; k < steps; ++k) {
     double slope;
     if (derivative.get()) {
@@ -332,9 +333,15 @@ void SolveNewton(ObjHandle app) {
       double h = kRelativeStep * std::fmax(1.0, std::fabs(x));
       slope = (at(function.get(), x + h) - at(function.get(), x - h)) / (2 * h);
     }
-    x -= at(function.get(), x) / slope;
+    lastStep = at(function.get(), x) / slope;
+    x -= lastStep;
     PollInterrupt();
   }
+  // Steps that still move the trial value far at the end found no root (x^2+1 has none, and
+  // e^(-x) only runs off): the result is undefined, not the last trial value.
+  constexpr double kSettledStep = 1e-6;
+  if (steps > 0 && !(std::fabs(lastStep) <= kSettledStep * std::fmax(1.0, std::fabs(x))))
+    return PushReal(NotANumber);
   PushReal(x);
 }
 

@@ -6,6 +6,11 @@
 
 #include <QImage>
 #include <QTest>
+#include <cmath>
+#include <complex>
+#include <locale>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "derive/conclusions.h"
 #include "derive/step_nodes.h"
 #include "exprtext/expr_text.h"
+#include "numeric/calc.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/menu_ids.h"
@@ -204,6 +210,77 @@ TEST_F(ComputeCommands, SolveByFactoringSolvesForTheBaseOfARepeatedFactor) {
   ChooseMenu(kComputeMenuPosition, kMenuSolveByFactoring);
   EXPECT_EQ(StatementTexts(), (Statements{"x^2-2*x+1=0", "(x-1)^2=0", "x-1=0", "x=1"}));
 }
+
+// The value of linear text; NaN where it has none.
+std::complex<double> ValueOfText(const std::string& text) {
+  ObjHandle e = test::Parse(text);
+  std::complex<double> value{NAN, NAN};
+  if (RunGuarded([&] {
+        const Complex z = CalcComplex(e);
+        value = {z.re, z.im};
+      }) != 0)
+    ClearFailing();
+  DisposeObj(e);
+  return value;
+}
+
+struct PolynomialEquation {
+  const char* equation;
+  bool complexRoots;  // the notebook is asked for the name of the imaginary unit
+};
+
+void PrintTo(const PolynomialEquation& c, std::ostream* out) { *out << c.equation; }
+
+class SolveByFactoringBattery : public ComputeCommands,
+                                public testing::WithParamInterface<PolynomialEquation> {};
+
+// Every x = r the macro states makes the polynomial vanish at r.
+TEST_P(SolveByFactoringBattery, EveryStatedRootIsARoot) {
+  const std::string equation = GetParam().equation;
+  const std::string polynomial = equation.substr(0, equation.find('='));
+  TypeText(equation.c_str());
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  if (GetParam().complexRoots) {
+    // The person takes the name offered for the imaginary unit.
+    script_.Run({[] { test::ClickItem(IDOK); }},
+                [] { ChooseMenu(kComputeMenuPosition, kMenuSolveByFactoring); });
+    EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
+  } else {
+    ChooseMenu(kComputeMenuPosition, kMenuSolveByFactoring);
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  int roots = 0;
+  for (const std::string& statement : StatementTexts()) {
+    if (statement.rfind("x=", 0) != 0) continue;
+    const std::complex<double> root = ValueOfText(statement.substr(2));
+    ASSERT_TRUE(std::isfinite(root.real()) && std::isfinite(root.imag())) << statement;
+    std::ostringstream at;
+    at.imbue(std::locale::classic());
+    at.precision(17);
+    at << "(" << root.real() << "+" << root.imag() << "*i)";
+    const std::string substituted = std::regex_replace(polynomial, std::regex("x"), at.str());
+    EXPECT_LT(std::abs(ValueOfText(substituted)), 1e-9) << equation << " gave " << statement;
+    ++roots;
+  }
+  EXPECT_GT(roots, 0) << equation;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polynomials, SolveByFactoringBattery,
+    testing::Values(
+        PolynomialEquation{"x^2-5*x+6=0", false}, PolynomialEquation{"x^2-4=0", false},
+        PolynomialEquation{"4*x^2-9=0", false}, PolynomialEquation{"6*x^2+x-2=0", false},
+        PolynomialEquation{"x^2+1=0", true}, PolynomialEquation{"x^2+x+1=0", true},
+        PolynomialEquation{"x^2-2=0", false}, PolynomialEquation{"2*x^2-3*x-2=0", false},
+        PolynomialEquation{"x^3-6*x^2+11*x-6=0", false}, PolynomialEquation{"x^3-3*x+2=0", false},
+        PolynomialEquation{"x^3-1=0", true}, PolynomialEquation{"x^3+8=0", true},
+        PolynomialEquation{"2*x^3-3*x^2-11*x+6=0", false}, PolynomialEquation{"x^3-4*x=0", false},
+        PolynomialEquation{"x^4-1=0", true}, PolynomialEquation{"x^4-5*x^2+4=0", false},
+        PolynomialEquation{"x^4-2*x^2+1=0", false},
+        PolynomialEquation{"x^4-10*x^3+35*x^2-50*x+24=0", false},
+        PolynomialEquation{"x^4+4=0", true}, PolynomialEquation{"x^4-x^3-7*x^2+x+6=0", false},
+        PolynomialEquation{"3*x^2-12=0", false}, PolynomialEquation{"x^2-6*x+9=0", false},
+        PolynomialEquation{"x^2-(5/6)*x+1/6=0", false}, PolynomialEquation{"x^3=0", false}));
 
 // The zone of the front notebook's window that shows obj, in its client's pixels.
 QRect ShownZone(ObjHandle obj) {

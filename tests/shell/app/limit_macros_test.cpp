@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "core/notebook_doc.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "exprtext/expr_text.h"
+#include "numeric/calc.h"
 #include "shell/app/menu_ids.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
@@ -56,6 +59,59 @@ TEST_F(LimitMacros, FactoringCancelsTheCommonFactorThenSubstitutes) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), limit + "=lim(x,1,x+1)"), texts.end());
   EXPECT_EQ(texts.back(), limit + "=2");
 }
+
+// The value of linear text; NaN where it has none.
+double ValueOfText(const std::string& text) {
+  ObjHandle e = test::Parse(text);
+  double value = NAN;
+  if (RunGuarded([&] { value = CalcReal(e); }) != 0) ClearFailing();
+  DisposeObj(e);
+  return value;
+}
+
+struct MacroLimit {
+  const char* limit;  // with the variable marked as a name
+  double value;       // NaN: no limit (or an infinite one), no number may be stated
+  int menuItem;
+};
+
+void PrintTo(const MacroLimit& c, std::ostream* out) { *out << c.limit; }
+
+class MacroLimits : public LimitMacros, public testing::WithParamInterface<MacroLimit> {};
+
+// The last statement the macro leaves is the limit, a limit still to take, or no number at all.
+TEST_P(MacroLimits, StateOnlyTheLimit) {
+  SelectLimit(GetParam().limit);
+  ChooseMenu(kComputeMenuPosition, GetParam().menuItem);
+  const std::string last = StatementTexts().back();
+  const size_t equals = last.find(")=");
+  if (equals == std::string::npos) return;
+  const std::string answer = last.substr(equals + 2);
+  if (answer.find("lim(") != std::string::npos) return;
+  const double stated = ValueOfText(answer);
+  if (std::isnan(GetParam().value))
+    EXPECT_FALSE(std::isfinite(stated)) << GetParam().limit << " has no limit, stated " << answer;
+  else
+    EXPECT_NEAR(stated, GetParam().value, 1e-12) << GetParam().limit << " stated " << answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textbook, MacroLimits,
+    testing::Values(MacroLimit{"lim('x,2,('x^2-4)/('x-2))", 4, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,0,('x^2+'x)/'x)", 1, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,1,('x-1)/('x^2-1))", 0.5, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,3,('x^2-9)/('x^2-2*'x-3))", 1.5, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,-1,('x^2-1)/('x+1))", -2, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,1,('x+2)/('x-1))", NAN, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,1,('x-1)/('x-1)^2)", NAN, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,2,('x+1)/('x+3))", 0.6, kMenuLimitsViaFactoring},
+                    MacroLimit{"lim('x,0,sin('x)/'x)", 1, kMenuLimitsViaLHopital},
+                    MacroLimit{"lim('x,0,(1-cos('x))/'x^2)", 0.5, kMenuLimitsViaLHopital},
+                    MacroLimit{"lim('x,0,'x/(e^'x-1))", 1, kMenuLimitsViaLHopital},
+                    MacroLimit{"lim('x,0,cos('x)/'x)", NAN, kMenuLimitsViaLHopital},
+                    MacroLimit{"lim('x,0,abs('x)/'x)", NAN, kMenuLimitsViaLHopital},
+                    MacroLimit{"lim('x,inf,(1+1/'x)^'x)", M_E, kMenuLimitsViaLHopital},
+                    MacroLimit{"lim('x,0,(1+'x)^(1/'x))", M_E, kMenuLimitsViaLHopital}));
 
 // Calculate on a limit whose sides differ, one of them infinite (e^(1/(x-2)) tends to 0 below 2
 // and grows without bound above): no limit, shown as the undefined value, never the infinity of
