@@ -44,20 +44,13 @@ void InsertChild(ObjHandle obj, int i, ObjHandle child) {
   if (i < 0 || i > n) AssertionFailure("InsertChild");
   ResizeObjHandle(obj, SlotsSize(static_cast<size_t>(n) + 1),
                   static_cast<size_t>(InsertSlack(TypeOf(obj), n)) * sizeof(ObjSlot));
-  Hdr(obj).childCount = n + 1;
-  Slot(obj, n).bits = 0;
-  NoteChildrenChanging(obj);
-  ShiftChildSlots(obj, i, n, 1);
-  SetChild(obj, i, child);
+  OpenChildSlot(obj, i, child);
 }
 
 ObjHandle RemoveChild(ObjHandle obj, int i) {
   int count = ChildCount(obj);
   if (i < 0 || i >= count) AssertionFailure("RemoveChild");
-  ObjHandle taken = TakeChild(obj, i);
-  ShiftChildSlots(obj, i + 1, count, -1);
-  Hdr(obj).childCount = count - 1;
-  return taken;
+  return CloseChildSlot(obj, i);
 }
 
 void DeleteChildRange(ObjHandle obj, int a, int b) {
