@@ -1,7 +1,6 @@
 #include "core/child_slots.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/errors.h"
@@ -36,10 +35,10 @@ ObjSlot* SlotArray(ObjHandle obj, int low, int high) {
   return &Slot(obj, low) - low;
 }
 
-// Each child in slots [first, end) takes its slot as its index.
-void FixIndices(ObjSlot* slots, int first, int end) {
-  for (int k = first; k < end; ++k)
-    if (ObjHandle child = slots[k].handle) Hdr(child).indexInParent = k;
+// Copies slot `from` into slot `to`, its child (if any) taking `to` as its index.
+void MoveSlot(ObjSlot* slots, int from, int to) {
+  slots[to] = slots[from];
+  if (ObjHandle child = slots[to].handle) Hdr(child).indexInParent = to;
 }
 
 }  // namespace
@@ -48,17 +47,20 @@ void ShiftChildSlots(ObjHandle obj, int first, int end, int by) {
   if (first >= end || by == 0) return;
   int low = std::min(first, first + by), high = std::max(end, end + by) - 1;
   ObjSlot* slots = SlotArray(obj, low, high);
-  // The slots landed on outside the range itself must be empty; then the range moves at once and
-  // the slots it leaves are emptied.
+  // The slots landed on outside the range itself must be empty; then the range moves in one pass
+  // from the side it goes to, and the slots it leaves are emptied.
   int landFirst = by > 0 ? std::max(first + by, end) : first + by;
   int landEnd = by > 0 ? end + by : std::min(end + by, first);
   for (int k = landFirst; k < landEnd; ++k)
     if (slots[k].handle) AssertionFailure("SetChild");
-  std::memmove(slots + first + by, slots + first, static_cast<size_t>(end - first) * sizeof(ObjSlot));
+  if (by > 0) {
+    for (int from = end - 1; from >= first; --from) MoveSlot(slots, from, from + by);
+  } else {
+    for (int from = first; from < end; ++from) MoveSlot(slots, from, from + by);
+  }
   int leftFirst = by > 0 ? first : std::max(end + by, first);
   int leftEnd = by > 0 ? std::min(first + by, end) : end;
   for (int k = leftFirst; k < leftEnd; ++k) slots[k].bits = 0;
-  FixIndices(slots, first + by, end + by);
 }
 
 ObjHandle CloseChildSlot(ObjHandle obj, int i) {
@@ -68,10 +70,9 @@ ObjHandle CloseChildSlot(ObjHandle obj, int i) {
   ObjSlot* slots = SlotArray(obj, i, count - 1);
   ObjHandle taken = slots[i].handle;
   if (taken) Hdr(taken).parent = kNoObj;
-  std::memmove(slots + i, slots + i + 1, static_cast<size_t>(count - 1 - i) * sizeof(ObjSlot));
+  for (int k = i; k < count - 1; ++k) MoveSlot(slots, k + 1, k);
   slots[count - 1].bits = 0;
   header.childCount = count - 1;
-  FixIndices(slots, i, count - 1);
   return taken;
 }
 
@@ -81,9 +82,8 @@ void OpenChildSlot(ObjHandle obj, int i, ObjHandle child) {
   int n = header.childCount;
   ObjSlot* slots = SlotArray(obj, i, n);
   header.childCount = n + 1;
-  std::memmove(slots + i + 1, slots + i, static_cast<size_t>(n - i) * sizeof(ObjSlot));
+  for (int k = n; k > i; --k) MoveSlot(slots, k - 1, k);
   slots[i].bits = 0;
-  FixIndices(slots, i + 1, n + 1);
   if (child) {
     ObjHeader& h = Hdr(child);
     if (h.parent) AssertionFailure("SetChild");
