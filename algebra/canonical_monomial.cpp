@@ -83,7 +83,7 @@ class NameMemo {
   // A factor's base name, its entry found once for what SimpleNameOf and NameOrderOf give. Each
   // record is looked up once: the factor, its base and exponent, and the declaration only the
   // first time the memo meets it.
-  FactorName FactorOf(ObjHandle factor) {
+  [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor) {
     if (!factor) return {};
     const ObjHeader& h = Hdr(factor);
     ObjHandle base = factor;
@@ -150,7 +150,7 @@ class NameMemo {
     return entry.order == kNoOrder ? -1 : GetNameOrder(e);
   }
 
-  // The entry of e's declaration; past the memo's room, the last entry makes way for it.
+  // The entry of e's declaration.
   Name& Find(ObjHandle e) { return Find(e, Slot(e, 0).handle); }
 
   // The same with e's first slot read: a declaration met before is known to be one, the last one
@@ -159,7 +159,12 @@ class NameMemo {
     if (nameCount_ > 0 && names_[last_].decl == decl) return names_[last_];
     for (int k = 0; k < nameCount_; ++k)
       if (names_[k].decl == decl) return names_[last_ = k];
-    decl = getvardef(e);
+    return Add(e);
+  }
+
+  // A new entry for e's declaration; past the memo's room, the last entry makes way for it.
+  [[gnu::noinline]] Name& Add(ObjHandle e) {
+    ObjHandle decl = getvardef(e);
     int k = nameCount_ < kNames ? nameCount_++ : kNames - 1;
     names_[k] = {decl, FindSimpleName(e), kOrderUnknown};
     return names_[last_ = k];
