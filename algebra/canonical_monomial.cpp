@@ -22,6 +22,19 @@ namespace {
 
 bool gShortcutOn = true;
 
+// A record's header (Hdr), always inlined: the reading of a typed sum's factors is inlined into
+// the large pass over the sum, where the compiler would otherwise call Hdr out of line for each
+// record. Debug builds take the checked look-up.
+[[gnu::always_inline]] inline const ObjHeader& HeaderOf(ObjHandle e) {
+#ifdef NDEBUG
+  uint32_t number = MasterPointerIndex(e);
+  return *static_cast<const ObjHeader*>(
+      gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize].block);
+#else
+  return Hdr(e);
+#endif
+}
+
 // The payload words of a record, from its header: a walk that has a record's header reads its
 // children without looking the record up again.
 const ObjSlot* SlotsAfter(const ObjHeader& h) {
@@ -85,7 +98,7 @@ class NameMemo {
   // first time the memo meets it.
   [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor) {
     if (!factor) return {};
-    const ObjHeader& h = Hdr(factor);
+    const ObjHeader& h = HeaderOf(factor);
     ObjHandle base = factor;
     const ObjHeader* baseHeader = &h;
     int32_t power = 0;
@@ -93,11 +106,11 @@ class NameMemo {
       const ObjSlot* slots = SlotsAfter(h);
       base = slots[0].handle;
       if (!base) return {};
-      baseHeader = &Hdr(base);
+      baseHeader = &HeaderOf(base);
       if (baseHeader->type != 'v') return {};
       ObjHandle exponent = slots[1].handle;
       if (!exponent) return {};
-      const ObjHeader& e = Hdr(exponent);
+      const ObjHeader& e = HeaderOf(exponent);
       // A non-plain exponent fails IsNamePower whatever the name.
       if (e.type != 'i') return {};
       power = *reinterpret_cast<const int32_t*>(SlotsAfter(e));
