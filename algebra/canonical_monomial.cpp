@@ -22,6 +22,25 @@ namespace {
 
 bool gShortcutOn = true;
 
+// A record's header (Hdr), always inlined: the reading of a typed sum's factors is inlined into
+// the large pass over the sum, where the compiler would otherwise call Hdr out of line for each
+// record. Debug builds take the checked look-up.
+[[gnu::always_inline]] inline const ObjHeader& HeaderOf(ObjHandle e) {
+#ifdef NDEBUG
+  uint32_t number = MasterPointerIndex(e);
+  return *static_cast<const ObjHeader*>(
+      gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize].block);
+#else
+  return Hdr(e);
+#endif
+}
+
+// The payload words of a record, from its header: a walk that has a record's header reads its
+// children without looking the record up again.
+const ObjSlot* SlotsAfter(const ObjHeader& h) {
+  return reinterpret_cast<const ObjSlot*>(reinterpret_cast<const std::byte*>(&h) + kObjHeaderSize);
+}
+
 // A name of a constant or a scalar whose simplification keeps it and that a product collects
 // as a factor: no infinity (a number), imaginary unit (its own rules) or differential (an
 // operator).
@@ -60,6 +79,7 @@ struct FactorName {
   ObjHandle base = kNoObj;
   ObjHandle decl = kNoObj;
   int commuteClass = 0;
+  int32_t power = 0;  // the whole exponent of a power; 0 for a name alone
 };
 
 // What a sum's typed monomials ask of their few names over and over, found once per declaration
@@ -73,23 +93,39 @@ class NameMemo {
 
   int OrderOf(ObjHandle e) { return OrderOf(e, Find(e)); }
 
-  // A factor's base name, its entry found once for what SimpleNameOf and NameOrderOf give.
-  FactorName FactorOf(ObjHandle factor) {
+  // A factor's base name, its entry found once for what SimpleNameOf and NameOrderOf give. Each
+  // record is looked up once: the factor, its base and exponent, and the declaration only the
+  // first time the memo meets it.
+  [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor) {
     if (!factor) return {};
-    const ObjHeader& h = Hdr(factor);
-    ObjHandle base = factor, exponent = kNoObj;
+    const ObjHeader& h = HeaderOf(factor);
+    ObjHandle base = factor;
+    const ObjHeader* baseHeader = &h;
+    int32_t power = 0;
     if (h.type == '^' && h.childCount == 2) {
-      base = ChildAt(factor, 0);
-      exponent = ChildAt(factor, 1);
-      if (!base || TypeOf(base) != 'v') return {};
+      const ObjSlot* slots = SlotsAfter(h);
+      base = slots[0].handle;
+      if (!base) return {};
+      baseHeader = &HeaderOf(base);
+      if (baseHeader->type != 'v') return {};
+      ObjHandle exponent = slots[1].handle;
+      if (!exponent) return {};
+      const ObjHeader& e = HeaderOf(exponent);
+      // A non-plain exponent fails IsNamePower whatever the name.
+      if (e.type != 'i') return {};
+      power = *reinterpret_cast<const int32_t*>(SlotsAfter(e));
+      if (power < 2) return {};
     } else if (h.type != 'v') {
       return {};
     }
-    Name& entry = Find(base);
+    Name& entry = Find(base, SlotsAfter(*baseHeader)[0].handle);
     if (entry.name.commuteClass == 0) return {};
-    if (exponent && !IsNamePower(exponent, entry.name, [&] { return OrderOf(base, entry); }))
-      return {};
-    return {base, entry.decl, entry.name.commuteClass};
+    if (power != 0 && entry.name.commuteClass != kClassScalar) return {};
+    if (power != 0 && !entry.name.builtin) {
+      int order = OrderOf(base, entry);
+      if (order >= 0 && power >= order) return {};
+    }
+    return {base, entry.decl, entry.name.commuteClass, power};
   }
 
   int FactorOrder(const FactorName& a, const FactorName& b) {
@@ -100,7 +136,7 @@ class NameMemo {
     return order;
   }
 
-  void Clear() { nameCount_ = pairCount_ = 0; }
+  void Clear() { nameCount_ = pairCount_ = last_ = 0; }
 
  private:
   static constexpr int kNames = 8;
@@ -127,19 +163,30 @@ class NameMemo {
     return entry.order == kNoOrder ? -1 : GetNameOrder(e);
   }
 
-  // The entry of e's declaration; past the memo's room, the last entry makes way for it.
-  Name& Find(ObjHandle e) {
-    ObjHandle decl = getvardef(e);
+  // The entry of e's declaration.
+  Name& Find(ObjHandle e) { return Find(e, Slot(e, 0).handle); }
+
+  // The same with e's first slot read: a declaration met before is known to be one, the last one
+  // found is compared first, and only a new one is checked (getvardef).
+  Name& Find(ObjHandle e, ObjHandle decl) {
+    if (nameCount_ > 0 && names_[last_].decl == decl) return names_[last_];
     for (int k = 0; k < nameCount_; ++k)
-      if (names_[k].decl == decl) return names_[k];
+      if (names_[k].decl == decl) return names_[last_ = k];
+    return Add(e);
+  }
+
+  // A new entry for e's declaration; past the memo's room, the last entry makes way for it.
+  [[gnu::noinline]] Name& Add(ObjHandle e) {
+    ObjHandle decl = getvardef(e);
     int k = nameCount_ < kNames ? nameCount_++ : kNames - 1;
     names_[k] = {decl, FindSimpleName(e), kOrderUnknown};
-    return names_[k];
+    return names_[last_ = k];
   }
 
   Name names_[kNames]{};
   Pair pairs_[kPairs]{};
   int nameCount_ = 0;
+  int last_ = 0;
   int pairCount_ = 0;
 };
 
@@ -289,10 +336,10 @@ void KeepPowerRecords(ObjHandle e) {
 }
 
 // The sum's key of a factor FactorOf read, a name or a power of one, as MakeSumTermKey reads it.
-FactorKey FactorKeyOf(ObjHandle f, const FactorName& factor) {
+FactorKey FactorKeyOf(const FactorName& factor) {
   LeafKey base{'v', factor.decl.value};
-  if (factor.base == f) return {'l', base, {0, 0}};
-  return {'^', base, {'i', static_cast<uint32_t>(IntPayload(ChildAt(f, 1)))}};
+  if (factor.power == 0) return {'l', base, {0, 0}};
+  return {'^', base, {'i', static_cast<uint32_t>(factor.power)}};
 }
 
 // The coefficient a product starts with as ReadTypedMonomial takes it: none, a whole number of
@@ -345,7 +392,7 @@ TypedMonomial ReadCanonicalProduct(ObjHandle e) {
     if (previous.base && gNameMemo.FactorOrder(previous, factor) != kOrderFirst) return {};
     previous = factor;
     read.commuteClass = std::max(read.commuteClass, factor.commuteClass);
-    if (i - first < kMaxKeyFactors) read.keys[i - first] = FactorKeyOf(f, factor);
+    if (i - first < kMaxKeyFactors) read.keys[i - first] = FactorKeyOf(factor);
   }
   return read;
 }
@@ -393,7 +440,7 @@ TypedMonomial ReadTypedMonomial(ObjHandle e) {
       read.kind = name ? TypedMonomial::Kind::kName : TypedMonomial::Kind::kPower;
       read.commuteClass = factor.commuteClass;
       read.nameFactors = 1;
-      read.keys[0] = FactorKeyOf(e, factor);
+      read.keys[0] = FactorKeyOf(factor);
       return read;
     }
     case '*':

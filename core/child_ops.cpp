@@ -23,6 +23,17 @@ int InsertSlack(ObjType type, int n) {
   }
 }
 
+// Whether obj's block already holds `size` bytes, as it mostly does where a child comes back:
+// read from the master pointer inline, or by the checked call in debug builds.
+bool BlockHolds(ObjHandle obj, size_t size) {
+#ifdef NDEBUG
+  uint32_t number = MasterPointerIndex(obj);
+  return gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize].size >= size;
+#else
+  return GetHandleSize(obj) >= size;
+#endif
+}
+
 ObjHandle ParentOrStop(ObjHandle obj, const char* tag) {
   ObjHandle parent = ParentOf(obj);
   if (!parent) AssertionFailure(tag);
@@ -42,22 +53,16 @@ void SetChild(ObjHandle obj, int i, ObjHandle child) {
 void InsertChild(ObjHandle obj, int i, ObjHandle child) {
   int n = ChildCount(obj);
   if (i < 0 || i > n) AssertionFailure("InsertChild");
-  ResizeObjHandle(obj, SlotsSize(static_cast<size_t>(n) + 1),
-                  static_cast<size_t>(InsertSlack(TypeOf(obj), n)) * sizeof(ObjSlot));
-  Hdr(obj).childCount = n + 1;
-  Slot(obj, n).bits = 0;
-  NoteChildrenChanging(obj);
-  ShiftChildSlots(obj, i, n, 1);
-  SetChild(obj, i, child);
+  size_t size = SlotsSize(static_cast<size_t>(n) + 1);
+  if (!BlockHolds(obj, size))
+    ResizeObjHandle(obj, size, static_cast<size_t>(InsertSlack(TypeOf(obj), n)) * sizeof(ObjSlot));
+  OpenChildSlot(obj, i, child);
 }
 
 ObjHandle RemoveChild(ObjHandle obj, int i) {
   int count = ChildCount(obj);
   if (i < 0 || i >= count) AssertionFailure("RemoveChild");
-  ObjHandle taken = TakeChild(obj, i);
-  ShiftChildSlots(obj, i + 1, count, -1);
-  Hdr(obj).childCount = count - 1;
-  return taken;
+  return CloseChildSlot(obj, i);
 }
 
 void DeleteChildRange(ObjHandle obj, int a, int b) {

@@ -12,9 +12,16 @@ namespace zv {
 ObjHandle ExchangeChild(ObjHandle obj, int i, ObjHandle child);
 // Moves the occupants of slots [first, end) (null ones too) by `by` slots into empty slots of the
 // same record, each index following its child, and leaves the slots they leave empty; the
-// occupants move one after another from the side the shift goes to, so a range may overlap
-// where it lands. Stops the program ("SetChild") when a slot landed on is occupied. The caller
-// notes the change of the record's children (NoteChildrenChanging).
+// range may overlap where it lands. Stops the program ("SetChild"), nothing moved, when a slot
+// landed on outside the range is occupied. The caller notes the change of the record's children
+// (NoteChildrenChanging).
 void ShiftChildSlots(ObjHandle obj, int first, int end, int by);
+// Takes the occupant of child slot i out (detached, as ExchangeChild leaves it) and moves the
+// children after it down one slot, the record one child shorter; notes the change.
+ObjHandle CloseChildSlot(ObjHandle obj, int i);
+// Makes the record one child longer (its block already holds the slot) with the children from
+// slot i on moved up one, and puts child (detached, or null) into slot i; notes the change.
+// Stops the program ("SetChild") when child has a parent, slot i then left empty.
+void OpenChildSlot(ObjHandle obj, int i, ObjHandle child);
 
 }  // namespace zv

@@ -171,6 +171,61 @@ TEST_F(ChildOpsTest, RemoveChildHandsTheChildBackAndClosesTheGap) {
   DisposeObj(sum);
 }
 
+TEST_F(ChildOpsTest, ChildrenAroundAnEmptySlotMoveWithTheirIndexesAtEveryPlace) {
+  // +('a,'b,null,'d,'e): the empty slot moves with the others.
+  auto make = [] {
+    ObjHandle sum = NewNary('+', 5);
+    const char* names[] = {"a", "b", nullptr, "d", "e"};
+    for (int i = 0; i < 5; ++i)
+      if (names[i]) SetChild(sum, i, NewName(names[i]));
+    return sum;
+  };
+  auto expectLinks = [](ObjHandle parent) {
+    for (int i = 0; i < ChildCount(parent); ++i) {
+      ObjHandle child = ChildAt(parent, i);
+      if (!child) continue;
+      EXPECT_EQ(ParentOf(child), parent) << i;
+      EXPECT_EQ(IndexInParent(child), i);
+    }
+  };
+  const char* removed[] = {"+('b,null,'d,'e)", "+('a,null,'d,'e)", "+('a,'b,'d,'e)",
+                           "+('a,'b,null,'e)", "+('a,'b,null,'d)"};
+  const char* inserted[] = {"+('x,'a,'b,null,'d,'e)", "+('a,'x,'b,null,'d,'e)",
+                            "+('a,'b,'x,null,'d,'e)", "+('a,'b,null,'x,'d,'e)",
+                            "+('a,'b,null,'d,'x,'e)", "+('a,'b,null,'d,'e,'x)"};
+  const char* deleted[] = {"+(null,'d,'e)", "+('a,'d,'e)", "+('a,'b,'e)", "+('a,'b,null)"};
+  for (int i = 0; i <= 5; ++i) {
+    ObjHandle sum = make();
+    InsertChild(sum, i, NewName("x"));
+    EXPECT_EQ(Describe(sum), inserted[i]) << i;
+    expectLinks(sum);
+    DisposeObj(sum);
+    if (i == 5) break;
+    sum = make();
+    ObjHandle taken = RemoveChild(sum, i);
+    EXPECT_EQ(Describe(sum), removed[i]) << i;
+    EXPECT_FALSE(taken && ParentOf(taken)) << i;
+    EXPECT_EQ(Hdr(sum).childCount, 4);
+    expectLinks(sum);
+    DisposeObj(taken);
+    DisposeObj(sum);
+    if (i == 4) break;
+    sum = make();
+    DeleteChildRange(sum, i, i + 2);
+    EXPECT_EQ(Describe(sum), deleted[i]) << i;
+    expectLinks(sum);
+    DisposeObj(sum);
+  }
+  // A child still linked elsewhere stops the insertion, which leaves its slot empty.
+  ObjHandle sum = make();
+  ObjHandle a = ChildAt(sum, 0);
+  EXPECT_THROW(InsertChild(sum, 1, a), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "SetChild");
+  EXPECT_EQ(Describe(sum), "+('a,null,'b,null,'d,'e)");
+  expectLinks(sum);
+  DisposeObj(sum);
+}
+
 TEST_F(ChildOpsTest, CopyChildRangeGivesAChildOrANode) {
   ObjHandle sum = Abc();
   struct Case {
