@@ -12,6 +12,7 @@
 
 #include "algebra/questions.h"
 #include "tests/algebra/calculus_test_support.h"
+#include "tests/support/calculated_value.h"
 
 namespace zv::test {
 namespace {
@@ -93,15 +94,6 @@ BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
 // so that the quarters run side by side.
 constexpr int kQuarters = 4;
 
-// A number in linear text.
-std::string Number(double value) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.precision(17);
-  text << "(" << value << ")";
-  return text.str();
-}
-
 std::vector<BatteryIntegrand> Quarter(const std::vector<BatteryIntegrand>& all, int quarter) {
   const size_t begin = all.size() * static_cast<size_t>(quarter) / kQuarters;
   const size_t end = all.size() * static_cast<size_t>(quarter + 1) / kQuarters;
@@ -140,7 +132,8 @@ TEST_P(IntegralBatteryQuarterTest, DefiniteIntegralsAgreeWithTheNumericIntegral)
   int values = 0, kept = 0, failed = 0;
   std::string left;
   for (const BatteryIntegrand& c : quarter) {
-    DefiniteGrade grade = GradeDefiniteIntegral(c.integrand, Number(c.lo), Number(c.hi));
+    DefiniteGrade grade =
+        GradeDefiniteIntegral(c.integrand, LinearNumber(c.lo), LinearNumber(c.hi));
     switch (grade.route) {
       case DefiniteRoute::kValue: ++values; break;
       case DefiniteRoute::kKept:

@@ -12,6 +12,7 @@
 #include "algebra/factor_commands.h"
 #include "numeric/calc.h"
 #include "tests/algebra/calculus_test_support.h"
+#include "tests/support/calculated_value.h"
 
 namespace zv::test {
 namespace {
@@ -27,38 +28,17 @@ class TextbookBatteryTest : public CalculusTest {
   }
 };
 
-// The number in linear text, parenthesised.
-std::string Number(double value) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.precision(17);
-  text << "(" << value << ")";
-  return text.str();
-}
-
 // text with the name replaced by the number.
 std::string WithValue(const std::string& text, const char* name, double value) {
   const std::regex word(std::string("\\b") + name + "\\b");
-  return std::regex_replace(text, word, Number(value));
+  return std::regex_replace(text, word, LinearNumber(value));
 }
 
 // The value of text, NaN where it has none.
-Value ValueOf(const std::string& text) {
-  ObjHandle e = Parse(text);
-  Value value{NAN, NAN};
-  if (RunGuarded([&] {
-        Complex z = CalcComplex(e);
-        value = {z.re, z.im};
-      }) != 0)
-    ClearFailing();
-  DisposeObj(e);
-  return value;
-}
-
-bool Finite(Value z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+Value ValueOf(const std::string& text) { return CalculatedValue(Parse(text)); }
 
 bool Close(Value a, Value b, double tolerance = 1e-7) {
-  return Finite(a) && Finite(b) && std::abs(a - b) <= tolerance * (1 + std::abs(b));
+  return IsFiniteValue(a) && IsFiniteValue(b) && std::abs(a - b) <= tolerance * (1 + std::abs(b));
 }
 
 // Whether the printed answer still holds the operation (kept, not answered).
@@ -237,7 +217,7 @@ TEST_F(TextbookBatteryTest, FiniteSumsAgreeWithTheirTermsAddedUp) {
         const Value got = ValueOf(WithValue(WithValue(answer, "n", n), "x", 0.7));
         // A sum kept in parts (5*sum(k,1,n), a sum of nothing but its range) has no value to
         // compare.
-        if (!Finite(got) && (Holds(answer, "sum(") || Holds(answer, "iprod("))) continue;
+        if (!IsFiniteValue(got) && (Holds(answer, "sum(") || Holds(answer, "iprod("))) continue;
         EXPECT_TRUE(Close(got, expected)) << sum << " = " << answer << " at n = " << n << ": "
                                           << got << ", added up " << expected;
       }
@@ -273,7 +253,7 @@ TEST_F(TextbookBatteryTest, InfiniteSumsConvergeToTheirValuesOrAreKept) {
       if (Holds(answer, "sum(") || answer == "?" || Holds(answer, "fail")) continue;
       const Value got = ValueOf(answer);
       if (std::isnan(c.value))
-        EXPECT_FALSE(Finite(got)) << c.sum << " diverges but was given " << answer;
+        EXPECT_FALSE(IsFiniteValue(got)) << c.sum << " diverges but was given " << answer;
       else
         EXPECT_TRUE(Close(got, c.value)) << c.sum << " = " << answer << ", not " << c.value;
     }
@@ -383,7 +363,7 @@ TEST_F(TextbookBatteryTest, LimitsAgreeWithValuesNearThePoint) {
     if (Holds(answer, "lim(") || answer == "?" || Holds(answer, "fail")) continue;
     const Value got = ValueOf(answer);
     if (std::isnan(c.value))
-      EXPECT_FALSE(Finite(got)) << c.limit << " has no limit but was given " << answer;
+      EXPECT_FALSE(IsFiniteValue(got)) << c.limit << " has no limit but was given " << answer;
     else if (std::isinf(c.value))
       EXPECT_TRUE(answer == "inf" || answer == "\xB0") << c.limit << " = " << answer;
     else
@@ -487,10 +467,10 @@ TEST_F(TextbookBatteryTest, NewtonsMethodGivesARootOrNothing) {
     const std::string newton = std::string("SolveNewton([") + c.function + "," + c.seed + ",20])";
     const Value root = ValueOf(newton);
     if (!c.hasRoot) {
-      EXPECT_FALSE(Finite(root)) << c.function << " from " << c.seed << " gave " << root;
+      EXPECT_FALSE(IsFiniteValue(root)) << c.function << " from " << c.seed << " gave " << root;
       continue;
     }
-    ASSERT_TRUE(Finite(root)) << c.function << " from " << c.seed;
+    ASSERT_TRUE(IsFiniteValue(root)) << c.function << " from " << c.seed;
     EXPECT_LT(std::abs(ValueOf(WithValue(c.function, "x", root.real()))), 1e-9)
         << c.function << " from " << c.seed << " gave " << root;
   }

@@ -32,6 +32,7 @@
 #include "numeric/calc.h"
 #include "tests/derive/derive_test_support.h"
 #include "tests/support/builtin_test_names.h"
+#include "tests/support/calculated_value.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv::test {
@@ -109,17 +110,8 @@ Value ValueOf(const std::string& text) {
   } catch (const ParseError&) {
     return {NAN, NAN};
   }
-  Value value{NAN, NAN};
-  if (RunGuarded([&] {
-        Complex z = CalcComplex(e);
-        value = {z.re, z.im};
-      }) != 0)
-    ClearFailing();
-  DisposeObj(e);
-  return value;
+  return CalculatedValue(e);
 }
-
-bool Finite(Value z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 // The right side of "lhs=rhs" at its top-level '=', or "" when there is none.
 std::string RightOf(const std::string& equation) {
@@ -214,8 +206,8 @@ TEST_P(LimitMacroTest, StatesOnlyTheLimit) {
   if (answer.empty() || answer.find("lim(") != std::string::npos) return;
   const Value got = ValueOf(answer);
   if (std::isnan(c.value)) {
-    EXPECT_FALSE(Finite(got)) << c.limit << " has no limit but was stated " << answer;
-  } else if (Finite(got)) {
+    EXPECT_FALSE(IsFiniteValue(got)) << c.limit << " has no limit but was stated " << answer;
+  } else if (IsFiniteValue(got)) {
     EXPECT_NEAR(got.real(), c.value, 1e-9) << c.limit << " was stated " << answer;
   }
 }
@@ -318,7 +310,7 @@ class SolutionCheck : public TextbookMacrosTest {
         Value x = ValueOf(std::regex_replace(root, kConstant, std::to_string(n)));
         // e^(2*n*pi*i) leaves rounding in the imaginary part of a real root.
         if (std::fabs(x.imag()) < 1e-12 * std::abs(x)) x = x.real();
-        if (!Finite(x)) {
+        if (!IsFiniteValue(x)) {
           EXPECT_TRUE(root.find('x') != std::string::npos || root.find('?') != std::string::npos)
               << equation << " was given the root " << root << ", which has no value";
           break;
@@ -330,7 +322,8 @@ class SolutionCheck : public TextbookMacrosTest {
         static const std::regex kX("\\bx\\b");
         const Value l = ValueOf(std::regex_replace(left, kX, at.str()));
         const Value r = ValueOf(std::regex_replace(right, kX, at.str()));
-        EXPECT_TRUE(Finite(l) && Finite(r) && std::abs(l - r) <= 1e-9 * (1 + std::abs(r)))
+        EXPECT_TRUE(IsFiniteValue(l) && IsFiniteValue(r) &&
+                    std::abs(l - r) <= 1e-9 * (1 + std::abs(r)))
             << equation << " was given the root " << root << " = " << x << ", where the sides are "
             << l << " and " << r;
       }
