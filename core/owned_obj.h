@@ -43,4 +43,13 @@ class OwnedObj {
   ObjHandle obj_;
 };
 
+// The record make builds from the held parts; they pass to it only once it exists, so a failure
+// while it is made leaves them with their owners, who free them.
+template <class Make, class... Parts>
+OwnedObj BuiltFrom(Make make, Parts&... parts) {
+  OwnedObj built(make(parts.get()...));
+  (parts.release(), ...);
+  return built;
+}
+
 }  // namespace zv

@@ -51,12 +51,8 @@ ObjHandle Grab(const GrabKind& kind, ObjHandle e, int index) {
   if (kind.side >= 0 && TypeOf(e) != '=') return source.release();
   OwnedObj grabbed(kind.side >= 0 ? DupObj(ChildAt(e, kind.side)) : source.release());
   OwnedObj base(NewName(kind.name)), subscript(NewInt(index));
-  OwnedObj name(NewSubscript(base.get(), subscript.get()));
-  base.release();
-  subscript.release();
-  ObjHandle result = NewEquation(name.get(), grabbed.get());
-  name.release();
-  grabbed.release();
+  OwnedObj name = BuiltFrom(NewSubscript, base, subscript);
+  ObjHandle result = BuiltFrom(NewEquation, name, grabbed).release();
   return result;
 }
 

@@ -116,9 +116,7 @@ ObjHandle LimitViaLHopitalStep(ObjHandle e) {
   if (!numerator) return limit.release();
   OwnedObj denominator(DerivativeByLimitVariable(ChildAt(quotient, 1), e));
   if (!denominator) return limit.release();
-  ObjHandle derivatives = NewQuotient(numerator.get(), denominator.get());
-  numerator.release();
-  denominator.release();
+  ObjHandle derivatives = BuiltFrom(NewQuotient, numerator, denominator).release();
   SetChild(e, kLimitBody, derivatives);
   return limit.release();
 }

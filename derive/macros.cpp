@@ -75,18 +75,10 @@ CompletedSides CompleteSides(ObjHandle quadratic, ObjHandle other) {
     OwnedObj bottom(DupObj(a));
     OwnedObj factor(DupObj(a));
     OwnedObj two(NewInt(2)), exponent(NewInt(2));
-    OwnedObj twiceA(NewProduct(two.get(), bottom.get()));
-    two.release();
-    bottom.release();
-    OwnedObj half(NewQuotient(top.get(), twiceA.get()));
-    top.release();
-    twiceA.release();
-    OwnedObj square(NewPower(half.get(), exponent.get()));
-    half.release();
-    exponent.release();
-    ObjHandle product = NewProduct(factor.get(), square.get());
-    factor.release();
-    square.release();
+    OwnedObj twiceA = BuiltFrom(NewProduct, two, bottom);
+    OwnedObj half = BuiltFrom(NewQuotient, top, twiceA);
+    OwnedObj square = BuiltFrom(NewPower, half, exponent);
+    ObjHandle product = BuiltFrom(NewProduct, factor, square).release();
     return product;
   };
   OwnedObj quadraticSide(SimpOne(lessC(quadratic)));
@@ -138,9 +130,7 @@ ObjHandle FactorPairStep(ObjHandle e) {
   const int32_t divisor = pairs.divisor;
   OwnedObj cofactor(SimpOne(NewQuotient(expression.release(), NewInt(divisor))));
   OwnedObj factor(NewInt(divisor));
-  ObjHandle result = NewProduct(factor.get(), cofactor.get());
-  factor.release();
-  cofactor.release();
+  ObjHandle result = BuiltFrom(NewProduct, factor, cofactor).release();
   // The next pair's divisor: the next smaller one down to the square root.
   for (int32_t b = divisor - 1; b >= CeilSqrt(v) && b >= 1; --b) {
     if (v % b == 0) {

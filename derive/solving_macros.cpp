@@ -105,19 +105,12 @@ ObjHandle SolveByNewtonStep(ObjHandle e) {
   if (!unknown) return equation.release();
   // Each part is made and held in turn until the record that takes it is made.
   OwnedObj name(DupObj(unknown)), zero(NewZero());
-  OwnedObj solution(NewSubscript(name.get(), zero.get()));
-  name.release();
-  zero.release();
+  OwnedObj solution = BuiltFrom(NewSubscript, name, zero);
   OwnedObj function(DupObj(ChildAt(e, 0))), seed(NewName("NewtonSeed")),
       steps(NewInt(kNewtonSteps));
-  OwnedObj arguments(NewRow3(function.get(), seed.get(), steps.get()));
-  function.release();
-  seed.release();
-  steps.release();
+  OwnedObj arguments = BuiltFrom(NewRow3, function, seed, steps);
   OwnedObj call(NewBuiltinCall(kBuiltinSolveNewton, arguments.release()));
-  ObjHandle result = NewEquation(solution.get(), call.get());
-  solution.release();
-  call.release();
+  ObjHandle result = BuiltFrom(NewEquation, solution, call).release();
   return result;
 }
 

@@ -74,12 +74,8 @@ bool RepairRangeChild(ObjHandle graph) {
   }
   if (!low) low.reset(NewQuestion());
   OwnedObj high(NewQuestion());
-  OwnedObj bounds(NewRange(low.get(), high.get()));
-  low.release();
-  high.release();
-  OwnedObj repaired(NewEquation(variable.get(), bounds.get()));
-  variable.release();
-  bounds.release();
+  OwnedObj bounds = BuiltFrom(NewRange, low, high);
+  OwnedObj repaired = BuiltFrom(NewEquation, variable, bounds);
   SetChild(graph, at, repaired.release());
   return true;
 }
@@ -170,12 +166,8 @@ void Recompute(ObjHandle graph, int edited) {
     OwnedObj start(DupObj(a));
     OwnedObj step(DupObj(Child(graph, kStep)));
     OwnedObj steps(NewReal(n - 1));
-    OwnedObj advance(NewProduct(step.get(), steps.get()));
-    step.release();
-    steps.release();
-    OwnedObj last(NewSum(start.get(), advance.get()));
-    start.release();
-    advance.release();
+    OwnedObj advance = BuiltFrom(NewProduct, step, steps);
+    OwnedObj last = BuiltFrom(NewSum, start, advance);
     return Worked(graph, last.release());
   };
   const int first = AnimationChildIndex(graph);

@@ -30,15 +30,9 @@ void AddComplexAssumption(ObjHandle graph, ObjHandle z, ObjHandle real, ObjHandl
   // The parts are made first and held until the equation takes them.
   OwnedObj imaginaryPart(DupObj(imaginary)), unit(NameForBuiltin(kBuiltinI)),
       realPart(DupObj(real)), name(DupObj(z));
-  OwnedObj imaginaryTerm(NewProduct(imaginaryPart.get(), unit.get()));
-  imaginaryPart.release();
-  unit.release();
-  OwnedObj sum(NewSum(realPart.get(), imaginaryTerm.get()));
-  realPart.release();
-  imaginaryTerm.release();
-  OwnedObj equation(NewEquation(name.get(), sum.get()));
-  name.release();
-  sum.release();
+  OwnedObj imaginaryTerm = BuiltFrom(NewProduct, imaginaryPart, unit);
+  OwnedObj sum = BuiltFrom(NewSum, realPart, imaginaryTerm);
+  OwnedObj equation = BuiltFrom(NewEquation, name, sum);
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
   AppendProp(assumption.release(), graph);

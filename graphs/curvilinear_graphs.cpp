@@ -93,11 +93,8 @@ ObjHandle MakeCurvilinearSurfaceGraph(ObjHandle anchor, GraphKind kind, const Gr
     OwnedObj along(RangeForIndep(kind, over[1], v.rows[static_cast<size_t>(over[1])].get()));
     OwnedObj value(DupObj(v.rows[static_cast<size_t>(dependent)].get()));
     OwnedObj radius(NameForBuiltin(kBuiltinRadius));
-    OwnedObj ratio(NewQuotient(value.get(), radius.get()));
-    value.release();
-    radius.release();
-    OwnedObj size(NewAbs(ratio.get()));
-    ratio.release();
+    OwnedObj ratio = BuiltFrom(NewQuotient, value, radius);
+    OwnedObj size = BuiltFrom(NewAbs, ratio);
     AppendProp(NewShadedSurfaceOf(point.release(), across.release(), along.release(),
                                   size.release(), kOpticalApril),
                g);

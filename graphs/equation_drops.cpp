@@ -172,9 +172,7 @@ void RenameLeftSide(ObjHandle equation) {
   UndoSave(equation, 0);
   const ObjHandle left = ChildAt(equation, 0);
   OwnedObj base(DupObj(left)), subscript(NewInt(index));
-  OwnedObj name(NewSubscript(base.get(), subscript.get()));
-  base.release();
-  subscript.release();
+  OwnedObj name = BuiltFrom(NewSubscript, base, subscript);
   ReplaceInParent(left, name.release());
   ReEncodeAll(CurrentRoot());
 }

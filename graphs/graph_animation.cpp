@@ -141,9 +141,7 @@ void SetAnimatedVarStatement(ObjHandle graph, ObjHandle variable, double value) 
     return;
   }
   OwnedObj name(DupObj(variable)), number(NewReal(value));
-  OwnedObj equation(NewEquation(name.get(), number.get()));
-  name.release();
-  number.release();
+  OwnedObj equation = BuiltFrom(NewEquation, name, number);
   ObjHandle statement = NewAssumption(equation.release());
   InsertChild(graph, FirstProp(graph), statement);
   SetDefinitionFlag(statement, true);

@@ -79,9 +79,7 @@ void MakeBoxSquare(ObjHandle graph) { SetBox(graph, kGraph3DSideUnits, kGraph3DS
 
 ObjHandle DefaultAxisRange() {
   OwnedObj low(NewInt(-3)), high(NewInt(3));
-  ObjHandle range = NewRange(low.get(), high.get());
-  low.release();
-  high.release();
+  ObjHandle range = BuiltFrom(NewRange, low, high).release();
   return range;
 }
 
@@ -89,13 +87,9 @@ ObjHandle DefaultAxisRange() {
 // no name for pi, and naming it would ask the user to introduce one while a graph is made.
 ObjHandle DefaultAnimationRange() {
   OwnedObj low(NewZero()), high(NewReal(2 * std::numbers::pi));
-  OwnedObj range(NewRange(low.get(), high.get()));
-  low.release();
-  high.release();
+  OwnedObj range = BuiltFrom(NewRange, low, high);
   OwnedObj variable(NewQuestion());
-  ObjHandle equation = NewEquation(variable.get(), range.get());
-  variable.release();
-  range.release();
+  ObjHandle equation = BuiltFrom(NewEquation, variable, range).release();
   return equation;
 }
 

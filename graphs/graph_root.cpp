@@ -114,9 +114,7 @@ void InsertRootTheory(ObjHandle graph, ObjHandle first, double firstValue, ObjHa
   Hdr(theory.get()).outlineLevel = Hdr(graph).outlineLevel;
   for (const auto& [name, value] : {std::pair{first, firstValue}, std::pair{second, secondValue}}) {
     OwnedObj left(DupObj(name)), right(NewReal(value));
-    OwnedObj equation(NewEquation(left.get(), right.get()));
-    left.release();
-    right.release();
+    OwnedObj equation = BuiltFrom(NewEquation, left, right);
     OwnedObj assumption(NewAssumption(equation.release()));
     InsertChild(theory.get(), ChildCount(theory.get()), assumption.release());
   }

@@ -104,9 +104,7 @@ bool SameName(ObjHandle a, ObjHandle b) { return IsNamed(a, NameText(b)); }
 // across with y up, any other name up with x across. False when the relation has no variable.
 bool FindPlaneVariables(ObjHandle relation, PlaneVariables& v) {
   OwnedObj left(DupObj(ChildAt(relation, 0))), right(DupObj(ChildAt(relation, 1)));
-  OwnedObj difference(NewDifference(left.get(), right.get()));
-  left.release();
-  right.release();
+  OwnedObj difference = BuiltFrom(NewDifference, left, right);
   difference.reset(SimplifyStep(difference.release()));
   const ObjHandle b = FirstVariable(difference.get());
   if (!b) return false;
@@ -132,40 +130,30 @@ ObjHandle NumberRange(int low, int high) {
 // right - left.
 ObjHandle GraphWidth() {
   OwnedObj right(NameForBuiltin(kBuiltinRight)), left(NameForBuiltin(kBuiltinLeft));
-  ObjHandle width = NewDifference(right.get(), left.get());
-  right.release();
-  left.release();
+  ObjHandle width = BuiltFrom(NewDifference, right, left).release();
   return width;
 }
 
 // (right - left)/divisions.
 ObjHandle GraphStep(int divisions) {
   OwnedObj width(GraphWidth()), parts(NewInt(divisions));
-  ObjHandle step = NewQuotient(width.get(), parts.get());
-  width.release();
-  parts.release();
+  ObjHandle step = BuiltFrom(NewQuotient, width, parts).release();
   return step;
 }
 
 // left + (right - left)/divisions * v, of a copy of v.
 ObjHandle SampleAbscissa(ObjHandle v, int divisions) {
   OwnedObj step(GraphStep(divisions)), copy(DupObj(v));
-  OwnedObj scaled(NewProduct(step.get(), copy.get()));
-  step.release();
-  copy.release();
+  OwnedObj scaled = BuiltFrom(NewProduct, step, copy);
   OwnedObj left(NameForBuiltin(kBuiltinLeft));
-  ObjHandle sum = NewSum(left.get(), scaled.get());
-  left.release();
-  scaled.release();
+  ObjHandle sum = BuiltFrom(NewSum, left, scaled).release();
   return sum;
 }
 
 // xParse(index), of index taken over.
 ObjHandle Sample(ObjHandle index) {
   OwnedObj argument(index), function(NewName("xParse"));
-  ObjHandle call = NewCall(function.get(), argument.get());
-  function.release();
-  argument.release();
+  ObjHandle call = BuiltFrom(NewCall, function, argument).release();
   return call;
 }
 
@@ -176,9 +164,7 @@ ObjHandle AddSampleFunction(ObjHandle graph, int divisions) {
   OwnedObj argument(NewWildcard('x'));
   OwnedObj call(Sample(DupObj(argument.get())));
   OwnedObj value(SampleAbscissa(argument.get(), divisions));
-  OwnedObj definition(NewEquation(call.get(), value.get()));
-  call.release();
-  value.release();
+  OwnedObj definition = BuiltFrom(NewEquation, call, value);
   OwnedObj assumption(NewAssumption(definition.release()));
   const ObjHandle made = assumption.get();
   AppendProp(assumption.release(), graph);
@@ -189,9 +175,7 @@ ObjHandle AddSampleFunction(ObjHandle graph, int divisions) {
 ObjHandle At(ObjHandle e, ObjHandle v, ObjHandle value) {
   OwnedObj bound(value);
   OwnedObj variable(DupObj(v));
-  OwnedObj binding(NewEquation(variable.get(), bound.get()));
-  variable.release();
-  bound.release();
+  OwnedObj binding = BuiltFrom(NewEquation, variable, bound);
   OwnedObj expression(DupObj(e));
   ObjHandle at = NewBinary(')', expression.get(), binding.get());
   expression.release();
@@ -227,9 +211,7 @@ ObjHandle SizedWhere(int size, ObjHandle condition) {
 // index = 0...last.
 ObjHandle SampleRange(const char* index, int last) {
   OwnedObj name(NewName(index)), range(NumberRange(0, last));
-  ObjHandle equation = NewEquation(name.get(), range.get());
-  name.release();
-  range.release();
+  ObjHandle equation = BuiltFrom(NewEquation, name, range).release();
   return equation;
 }
 
@@ -252,9 +234,7 @@ ObjHandle OneDimSolutionPlot(ObjHandle name, ObjHandle x) {
 // v with subscript 0: the variable an axis of v runs along.
 ObjHandle AlongName(ObjHandle v) {
   OwnedObj name(DupObj(v)), zero(NewZero());
-  ObjHandle along = NewSubscript(name.get(), zero.get());
-  name.release();
-  zero.release();
+  ObjHandle along = BuiltFrom(NewSubscript, name, zero).release();
   return along;
 }
 
@@ -324,22 +304,16 @@ ObjHandle CurveOf(ObjHandle x, ObjHandle y) {
 ObjHandle CrossingCondition(ObjHandle yn, ObjHandle yn1, ObjHandle x) {
   // Each part is made and held in turn until the expression that takes it is made.
   auto difference = [](OwnedObj& a, OwnedObj& b) {
-    ObjHandle made = NewDifference(a.get(), b.get());
-    a.release();
-    b.release();
+    ObjHandle made = BuiltFrom(NewDifference, a, b).release();
     return made;
   };
   OwnedObj a(AtSample(yn, x, NewName("xN"))), b(AtSample(yn1, x, NewName("xN")));
   OwnedObj sample(NewName("xN")), one(NewOne());
-  OwnedObj next(NewSum(sample.get(), one.get()));
-  sample.release();
-  one.release();
+  OwnedObj next = BuiltFrom(NewSum, sample, one);
   OwnedObj c(AtSample(yn, x, DupObj(next.get()))), d(AtSample(yn1, x, next.release()));
   OwnedObj here(difference(a, b));
   OwnedObj there(difference(c, d));
-  OwnedObj product(NewProduct(here.get(), there.get()));
-  here.release();
-  there.release();
+  OwnedObj product = BuiltFrom(NewProduct, here, there);
   OwnedObj zero(NewZero());
   ObjHandle condition = NewBinary('[', product.get(), zero.get());
   product.release();
@@ -371,26 +345,16 @@ void AddCrossingPlots(ObjHandle graph, ObjHandle yn, ObjHandle yn1, ObjHandle x)
   OwnedObj onAxis(crossingMarkers(atSample(axisHeight()), kAxisMarkerSize));
   AppendProp(onAxis.release(), graph);
   OwnedObj value(curveValue()), base(axisHeight());
-  OwnedObj rise(NewDifference(value.get(), base.get()));
-  value.release();
-  base.release();
+  OwnedObj rise = BuiltFrom(NewDifference, value, base);
   OwnedObj steps(NewInt(kDropLineSteps));
-  OwnedObj step(NewQuotient(rise.get(), steps.get()));
-  rise.release();
-  steps.release();
+  OwnedObj step = BuiltFrom(NewQuotient, rise, steps);
   OwnedObj along(NewName("xK"));
-  OwnedObj climb(NewProduct(step.get(), along.get()));
-  step.release();
-  along.release();
+  OwnedObj climb = BuiltFrom(NewProduct, step, along);
   OwnedObj start(axisHeight());
-  OwnedObj height(NewSum(start.get(), climb.get()));
-  start.release();
-  climb.release();
+  OwnedObj height = BuiltFrom(NewSum, start, climb);
   OwnedObj dropPoint(atSample(height.release()));
   OwnedObj samples(SampleRange("xN", kCrossingSamples)), drops(SampleRange("xK", kDropLineSteps));
-  OwnedObj ranges(NewProduct(samples.get(), drops.get()));
-  samples.release();
-  drops.release();
+  OwnedObj ranges = BuiltFrom(NewProduct, samples, drops);
   OwnedObj sized(SizedWhere(kDropLineMarkerSize, crossing.release()));
   AppendProp(
       MarkerPlot(dropPoint.release(), ranges.release(), sized.release(), kMarkerSolidSquares),
@@ -418,9 +382,7 @@ void AddCurveTag(ObjHandle graph, ObjHandle y, int index, ObjHandle x, int place
 // name_index.
 ObjHandle Subscripted(const char* name, int index) {
   OwnedObj base(NewName(name)), subscript(NewInt(index));
-  ObjHandle made = NewSubscript(base.get(), subscript.get());
-  base.release();
-  subscript.release();
+  ObjHandle made = BuiltFrom(NewSubscript, base, subscript).release();
   return made;
 }
 

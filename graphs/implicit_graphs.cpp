@@ -38,9 +38,7 @@ ObjHandle DifferenceName(ObjHandle graph, int k) {
   ObjHandle declaration = k == 0 ? kNoObj : FindDeclByName(graph, text);
   if (!declaration) declaration = NewDeclarationByName(text, kKindVariable, graph);
   OwnedObj name(NewBoundVar(declaration)), index(NewInt(k));
-  ObjHandle subscripted = NewSubscript(name.get(), index.get());
-  name.release();
-  index.release();
+  ObjHandle subscripted = BuiltFrom(NewSubscript, name, index).release();
   return subscripted;
 }
 
@@ -53,12 +51,8 @@ ObjHandle AddImplicitDifference(ObjHandle graph, ObjHandle statement) {
   // The copies are made first and held until the definition takes them.
   OwnedObj left(DupObj(ChildAt(equation, 0))), right(DupObj(ChildAt(equation, 1))),
       defined(DupObj(name.get()));
-  OwnedObj difference(NewDifference(left.get(), right.get()));
-  left.release();
-  right.release();
-  OwnedObj definition(NewEquation(defined.get(), difference.get()));
-  defined.release();
-  difference.release();
+  OwnedObj difference = BuiltFrom(NewDifference, left, right);
+  OwnedObj definition = BuiltFrom(NewEquation, defined, difference);
   OwnedObj made(NewAssumption(definition.release()));
   ObjHandle conclusion = made.get();
   InsertDecl(made.release(), graph);

@@ -24,20 +24,14 @@ ObjHandle VariableRange(ObjHandle variable, bool logarithmic, int lowId, int hig
   // 10^bound, each part held until the power takes it.
   auto decade = [](int id) {
     OwnedObj ten(NewInt(10)), bound(NameForBuiltin(id));
-    ObjHandle power = NewPower(ten.get(), bound.get());
-    ten.release();
-    bound.release();
+    ObjHandle power = BuiltFrom(NewPower, ten, bound).release();
     return power;
   };
   OwnedObj low(decade(lowId));
   OwnedObj high(decade(highId));
-  OwnedObj ends(NewRange(low.get(), high.get()));
-  low.release();
-  high.release();
+  OwnedObj ends = BuiltFrom(NewRange, low, high);
   OwnedObj name(DupObj(variable));
-  ObjHandle range = NewEquation(name.get(), ends.get());
-  name.release();
-  ends.release();
+  ObjHandle range = BuiltFrom(NewEquation, name, ends).release();
   return range;
 }
 

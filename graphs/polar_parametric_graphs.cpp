@@ -86,9 +86,7 @@ ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high) {
 ObjHandle FullTurn(ObjHandle variable) {
   OwnedObj two(NewTwo());
   OwnedObj pi(NameForBuiltin(kBuiltinPi));
-  OwnedObj twoPi(NewProduct(two.get(), pi.get()));
-  two.release();
-  pi.release();
+  OwnedObj twoPi = BuiltFrom(NewProduct, two, pi);
   OwnedObj v(DupObj(variable));
   OwnedObj zero(NewZero());
   return RangeOf(v.release(), zero.release(), twoPi.release());
@@ -170,9 +168,7 @@ ObjHandle MakeParametricGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHan
   ObjHandle graph = MakeGraph2DWith(anchor, SquareGraph2D(), false, [&](ObjHandle g) {
     OwnedObj ends(DefaultGraphRanges(t));
     OwnedObj parameter(DupObj(t));
-    OwnedObj range(NewEquation(parameter.get(), ends.get()));
-    parameter.release();
-    ends.release();
+    OwnedObj range = BuiltFrom(NewEquation, parameter, ends);
     OwnedObj point(VectorOfCopies(x, y));
     AppendProp(NewCurvePlot(point.release(), range.release()), g);
     AddGridLines(g, x, y);

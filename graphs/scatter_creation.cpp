@@ -110,9 +110,7 @@ ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form, Ob
   OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj function(DupObj(f)), argument(DupObj(a.get()));
-  OwnedObj ordinate(NewCall(function.get(), argument.get()));
-  function.release();
-  argument.release();
+  OwnedObj ordinate = BuiltFrom(NewCall, function, argument);
   OwnedObj point(form.Point(a.release(), ordinate.release()));
   OwnedObj range(TableIndexRange(table, k.release()));
   return ScatterOf(point.release(), range.release());
@@ -126,9 +124,7 @@ ObjHandle AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, O
   OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj variable(DupObj(x));
-  OwnedObj equation(NewEquation(variable.get(), a.get()));
-  variable.release();
-  a.release();
+  OwnedObj equation = BuiltFrom(NewEquation, variable, a);
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
   OwnedObj across(DupObj(x)), up(DupObj(y));
@@ -161,9 +157,7 @@ ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
   OwnedObj row(DupObj(k)), at(NewInt(column));
   OwnedObj index(Vector2(row.release(), at.release()));
   OwnedObj name(DupObj(matrix));
-  ObjHandle element = NewSubscript(name.get(), index.get());
-  name.release();
-  index.release();
+  ObjHandle element = BuiltFrom(NewSubscript, name, index).release();
   return element;
 }
 

@@ -60,9 +60,7 @@ ObjHandle Parameter(const VectorEquation& v, ObjHandle other) {
 ObjHandle ParameterRange(ObjHandle parameter) {
   OwnedObj ends(DefaultGraphRanges(parameter));
   OwnedObj variable(DupObj(parameter));
-  ObjHandle range = NewEquation(variable.get(), ends.get());
-  variable.release();
-  ends.release();
+  ObjHandle range = BuiltFrom(NewEquation, variable, ends).release();
   return range;
 }
 

@@ -40,9 +40,7 @@ ObjHandle NewVectorFieldPlot(ObjHandle x, ObjHandle y, ObjHandle z) {
   SetChild(plot.get(), 2, DupObj(z));
   OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
   OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
-  OwnedObj ranges(NewProduct(across.get(), up.get()));
-  across.release();
-  up.release();
+  OwnedObj ranges = BuiltFrom(NewProduct, across, up);
   SetChild(plot.get(), 3, ranges.release());
   return plot.release();
 }
@@ -79,10 +77,7 @@ ObjHandle NewVectorFieldPlot3D(ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle 
   OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
   OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
   OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
-  OwnedObj ranges(NewProduct3(across.get(), along.get(), up.get()));
-  across.release();
-  along.release();
-  up.release();
+  OwnedObj ranges = BuiltFrom(NewProduct3, across, along, up);
   SetChild(plot.get(), 3, ranges.release());
   return plot.release();
 }

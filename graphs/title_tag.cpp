@@ -34,13 +34,9 @@ constexpr char kProposedTitle[] = "abcd";
 // The middle of two bound names: (a + b)/2.
 ObjHandle Middle(int a, int b) {
   OwnedObj first(NameForBuiltin(a)), second(NameForBuiltin(b));
-  OwnedObj sum(NewSum(first.get(), second.get()));
-  first.release();
-  second.release();
+  OwnedObj sum = BuiltFrom(NewSum, first, second);
   OwnedObj two(NewTwo());
-  ObjHandle middle = NewQuotient(sum.get(), two.get());
-  sum.release();
-  two.release();
+  ObjHandle middle = BuiltFrom(NewQuotient, sum, two).release();
   return middle;
 }
 
@@ -72,16 +68,12 @@ ObjHandle Between(int low, int high, double f) {
   // share * bound, each part held until the product takes it.
   auto part = [](double share, int id) {
     OwnedObj factor(NumberRecord(share)), bound(NameForBuiltin(id));
-    ObjHandle product = NewProduct(factor.get(), bound.get());
-    factor.release();
-    bound.release();
+    ObjHandle product = BuiltFrom(NewProduct, factor, bound).release();
     return product;
   };
   OwnedObj from(part(1 - f, low));
   OwnedObj to(part(f, high));
-  ObjHandle between = NewSum(from.get(), to.get());
-  from.release();
-  to.release();
+  ObjHandle between = BuiltFrom(NewSum, from, to).release();
   return between;
 }
 
