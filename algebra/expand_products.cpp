@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {
@@ -175,8 +176,21 @@ void SplitIntegerPowers(Factors& factors) {
   factors.list.swap(split.list);
 }
 
+// Whether infinity appears anywhere in e.
+bool HoldsInfinity(ObjHandle e) {
+  if (IsInfinityName(e)) return true;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ChildAt(e, i) && HoldsInfinity(ChildAt(e, i))) return true;
+  return false;
+}
+
+// A summation with an infinite end is one series: split over its summand's terms, the parts
+// may each diverge where the whole converges (Σ 1/k − Σ 1/(k+1)), so it is kept whole.
+bool IsInfiniteSummation(ObjHandle e) { return TypeOf(e) == 's' && HoldsInfinity(e); }
+
 MultipliedOut MultiplyOutNoting(ObjHandle left, ObjHandle right) {
   OwnedObj l(left), r(right);
+  if (IsInfiniteSummation(left)) return {NewProduct(l.release(), r.release()), false};
   if (IsSum(left) && IsSum(right)) return MultiplySums(left, right);
   if (IsSum(left)) return {DistributeOver(l.release(), right, true), false};
   if (IsSum(right)) return {DistributeOver(r.release(), left, false), false};

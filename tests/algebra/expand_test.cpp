@@ -3,6 +3,10 @@
 // unmerged cross product.
 #include "algebra/expand.h"
 
+#include <cmath>
+#include <complex>
+#include <regex>
+
 #include "algebra/equiv.h"
 #include "algebra/questions.h"
 #include "algebra/sparse_poly.h"
@@ -12,6 +16,7 @@
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "tests/algebra/algebra_test_support.h"
+#include "tests/support/calculated_value.h"
 
 namespace zv::test {
 namespace {
@@ -62,6 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"sum(k,1,3)*k^2", "14"}, TextCase{"sum(k,1,3)*x^k", "x^3+x^2+x"},
                       TextCase{"sum(k=1:3)*k*x", "6*x"}, TextCase{"sum(k,1,n)*5", "5*n"},
                       TextCase{"iprod(x+k,k,1,2)", "(x+1)*(x+2)"}, TextCase{"sum(k,3,1)*k", "0"}));
+
+// A summation over infinitely many terms is never split into one summation per term of its
+// summand: the parts may each diverge (1/k − 1/(k+1) into Σ1/k − Σ1/(k+1), ∞ − ∞). It stays one
+// summation of the same series, whose partial sums are those of the input; over finitely many
+// terms the split stays.
+TEST_F(ExpandTest, InfiniteSummationsAreNotSplitIntoTheirTerms) {
+  const struct {
+    const char* input;
+    int summations;  // in the expanded result
+  } cases[] = {
+      {"sum(k,1,inf)*(1/(k*(k+1)))", 1},   {"sum(k,1,inf)*(1/k-1/(k+1))", 1},
+      {"sum(k,1,inf)*(k/(k+1)^3)", 1},     {"sum(k,-inf,-1)*(1/(k*(k-1)))", 1},
+      {"sum(k,1,inf)*2*(1/k-1/(k+1))", 1}, {"x*sum(k,0,inf)*(x^k+(-x)^k)", 1},
+      {"sum(k,1,n)*(1/(k*(k+1)))", 2},     {"sum(k,1,n)*(k^2+k)", 2},
+  };
+  // The text with the ends made finite and x given a value, calculated.
+  auto partialSum = [](const std::string& text) {
+    std::string finite = std::regex_replace(text, std::regex("\\binf\\b"), "300");
+    finite = std::regex_replace(finite, std::regex("\\bn\\b"), "7");
+    return CalculatedValue(Parse(std::regex_replace(finite, std::regex("\\bx\\b"), "0.5")));
+  };
+  for (const auto& c : cases) {
+    const std::string expanded = Expand(c.input);
+    int summations = 0;
+    for (size_t at = expanded.find("sum("); at != std::string::npos;
+         at = expanded.find("sum(", at + 1))
+      ++summations;
+    EXPECT_EQ(summations, c.summations) << c.input << " expands to " << expanded;
+    if (expanded.rfind("fail", 0) == 0) continue;
+    const std::complex<double> want = partialSum(c.input), got = partialSum(expanded);
+    ASSERT_TRUE(std::isfinite(want.real())) << c.input;
+    EXPECT_NEAR(got.real(), want.real(), 1e-9 * std::abs(want.real()))
+        << c.input << " expands to " << expanded;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Matrices, ExpandCases,
