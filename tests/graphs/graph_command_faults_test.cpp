@@ -52,6 +52,13 @@ std::vector<std::string> QuestionsFrom(const ScriptedHost& host, size_t first) {
   return names;
 }
 
+// The elementary functions and i declared in the notebook, as the built-ins they are.
+void DeclareNotebookFunctions(ObjHandle root) {
+  for (const NamedBuiltin& f : kElementaryFunctions)
+    SetDeclBehaviour(NewDeclarationByName(f.name, kKindFunction, root), f.id);
+  SetDeclBehaviour(NewDeclarationByName("i", kKindConstant, root), kBuiltinImaginaryUnit);
+}
+
 // Each run interrupted at a poll leaves the record pool and the notebook as they were (the graph
 // and whatever it declared taken back), and a complete run after it asks what the first run
 // asked and makes the same graph, which Undo takes away again.
@@ -88,12 +95,20 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
   DeclareTestName("FromCylindrical", kKindFunction, kBuiltinFromCylindrical);
   for (const char* name : {"k", "E"}) NewDeclarationByName(name, kKindVariable, Root());
   for (const char* name : {"A", "F", "P", "S"}) NewDeclarationByName(name, kKindMatrix, Root());
+  // A statement Undo puts back is encoded again: the functions it calls are the notebook's.
+  DeclareNotebookFunctions(Root());
   NotebookSettings& settings = Doc().settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statements.back());
     if (c.declared) NewDeclarationByName(c.declared, kKindVariable, Root());
     std::vector<ObjHandle> statements;
     for (const char* text : c.statements) statements.push_back(Assume(text));
+    const int first = IndexInParent(statements.front());
+    // Undo and the command's rollback put a journalled statement back as its copy.
+    auto refind = [&] {
+      for (size_t i = 0; i < statements.size(); ++i)
+        statements[i] = ChildAt(Root(), first + static_cast<int>(i));
+    };
     // A name nothing declares stays undeclared until the command asks about it.
     host.AnswerNextDeclare(kDeclareCancel);
     ReEncodeAll(Root());
@@ -105,6 +120,7 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
     auto run = [&] {
       MarkKnowledgeDirty();
       ClearSelection();
+      refind();
       for (ObjHandle statement : statements) Select(statement);
       host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
       for (int i = 0; i < 4; ++i) host.AnswerNextDeclare(kDeclareVariable);
@@ -121,14 +137,13 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
       UndoReset();
       UndoForgetHistory();
     };
-    // Undo takes the graph of a complete run away; the equations it switched on and the
+    // Undo takes the graph of a complete run away and switches the equations off again; the
     // counters of fresh names go back as well.
     auto takeBack = [&] {
       ClearSelection();
       UndoReset();
       EXPECT_TRUE(UndoPerform());
       settle();
-      for (ObjHandle statement : statements) SetDefinitionFlag(statement, false);
       settings.serialNumber = serialNumber;
       settings.macroNameCounter = macroNameCounter;
     };
@@ -144,8 +159,7 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
       SCOPED_TRACE(testing::Message()
                    << "at poll " << injected.poll << " failure " << injected.failure);
-      // A run that completed (past its last poll, or with the fitting of its ranges stopped)
-      // is taken back.
+      // A run that completed (past its last poll) is taken back.
       if (injected.failure == 0) takeBack();
       settle();
       EXPECT_EQ(LiveRecords(), live);
@@ -162,7 +176,7 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
       return sound;
     });
     EXPECT_GT(interrupted, 0u);
-    DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
+    DeleteChildRange(Root(), first, ChildCount(Root()));
   }
 }
 
@@ -188,12 +202,15 @@ TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas)
     OwnedObj head(Parse(c.function));
     if (c.variable) head.reset(NewCall(head.release(), Parse(c.variable)));
     SetChild(made.get(), 0, head.release());
-    const ObjHandle table = made.release();
-    AppendProp(table, Root());
+    const ObjHandle appended = made.release();
+    AppendProp(appended, Root());
+    // The command's rollback puts the table it switched on back as its copy.
+    const int at = IndexInParent(appended);
+    auto table = [&] { return ChildAt(Root(), at); };
     ReEncodeAll(Root());
     auto run = [&] {
       ClearSelection();
-      Select(ChildAt(table, 0));
+      Select(ChildAt(table(), 0));
       host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
       NewGraphCommand(c.kind);
     };
@@ -204,15 +221,15 @@ TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas)
       ClearAlertObj();
       ClearSelection();
       UndoReset();
-      DeleteChildRange(Root(), IndexInParent(table) + 1, ChildCount(Root()));
+      DeleteChildRange(Root(), at + 1, ChildCount(Root()));
       UndoForgetHistory();
-      SetDefinitionFlag(table, false);
+      SetDefinitionFlag(table(), false);
       settings.serialNumber = serialNumber;
     };
     tidy();
     const std::string before = NotebookText(Doc());
     ASSERT_EQ(RunGuarded(run), 0);
-    ASSERT_GT(ChildCount(Root()), IndexInParent(table) + 1);
+    ASSERT_GT(ChildCount(Root()), at + 1);
     tidy();
     const uint32_t live = LiveRecords();
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
@@ -225,7 +242,7 @@ TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas)
       return sound && LiveRecords() == live;
     });
     EXPECT_GT(interrupted, 0u);
-    DeleteChildRange(Root(), IndexInParent(table), ChildCount(Root()));
+    DeleteChildRange(Root(), at, ChildCount(Root()));
   }
 }
 
