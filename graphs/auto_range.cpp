@@ -6,6 +6,7 @@
 
 #include "base/alerts.h"
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/owned_obj.h"
@@ -83,7 +84,7 @@ class AutoRangeSamples {
       else
         Calc2Vector(point_, v[0], v[1]);
     });
-    if (failure == kErrUserInterrupt) Fail(failure);
+    if (EndsComputation(failure)) Fail(failure);
     ++tries_;
     if (failure != 0) return;
     for (int i = 0; i < axes_; ++i)
@@ -196,6 +197,8 @@ void AutoRangeGraph(ObjHandle graph) {
       for (int j = 0; j < 2; ++j) bounds[i][j] = ends[i][j].release();
     (TypeOf(graph) == 'Z' ? SetGraphRanges3D : SetGraphRanges)(graph, bounds);
   });
+  // Escape (or a spent budget) stops the whole command, whose handler takes back what it made.
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) AlertById(failure);
 }
 

@@ -14,7 +14,8 @@ constexpr int kAutoRangeSamples = 30;
 
 // Sets the graph's axis ranges from its first data plot (a curve, surface, density, contour or
 // scatter plot, case theories searched too); a graph without one keeps its ranges. A failure is
-// shown with its alert and leaves the ranges written so far.
+// shown with its alert and leaves the ranges written so far, except the user's interrupt and a
+// spent budget, which are raised on to stop the command.
 void AutoRangeGraph(ObjHandle graph);
 
 // The next value in [0, 1) of the sequence the samples are spread by.

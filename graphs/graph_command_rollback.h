@@ -1,8 +1,8 @@
 // A graph command stopped part-way leaves the notebook as it found it. What the command changes
-// is kept from its start: the undo step it journals (the graph and the names it declared for
-// it), the working flags of the propositions the selection lies in (the command switches its
-// equations on) and the notebook's counters of fresh names; PutBack restores them all, so that
-// the next run asks and names what this one would have.
+// is kept from its start: the undo step it journals (the graph, the names it declared for it and
+// the equations it switched on), the working flags of the propositions the selection lies in
+// (for a switch the step could not hold) and the notebook's counters of fresh names; PutBack
+// restores them all, so that the next run asks and names what this one would have.
 #pragma once
 
 #include <cstdint>

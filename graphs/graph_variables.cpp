@@ -15,7 +15,7 @@
 #include "core/numbers.h"
 #include "core/selection.h"
 #include "derive/encode.h"
-#include "derive/working_statements.h"
+#include "graphs/working_switch.h"
 
 namespace zv {
 namespace {
@@ -274,7 +274,7 @@ bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anc
   const std::vector<ObjHandle> equations = SelectedEquations();
   // An implicit graph's equation is a condition, not a definition.
   if (kind != kKindImplicit)
-    for (ObjHandle statement : equations) SetDeclarationOn(statement, true, true);
+    for (ObjHandle statement : equations) SwitchOnForGraph(statement);
   anchor = equations.empty() ? kNoObj : equations.back();
   if (kind == kKindImplicit && !anchor) Fail(kErrNoImplicitEquation);
   const GraphVariableNeeds needs = CountGraphVariables(kind);

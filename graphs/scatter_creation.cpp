@@ -27,6 +27,7 @@
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_plots.h"
 #include "graphs/theory_scope.h"
+#include "graphs/working_switch.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "view/layout/layout_context.h"
@@ -217,7 +218,7 @@ TableSource ReadTableSource(ObjHandle table) {
   ObjHandle header = ChildAt(table, 0);
   const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
   if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, table);
-  SetDeclarationOn(table, true, true);
+  SwitchOnForGraph(table);
   ReEncodeAll(CurrentRoot());
   TableSource source;
   source.f = applied ? ChildAt(header, 0) : header;
@@ -242,7 +243,7 @@ void NewScatterGraph(GraphKind kind) {
   const bool spatial = kind == kKindScatter3D;
   GraphVariables axes;
   if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
-    SetDeclarationOn(sources.equation, true, true);
+    SwitchOnForGraph(sources.equation);
     ReEncodeAll(CurrentRoot());
     OwnedObj x(AxisLetter(form.polar ? "r" : "x"));
     OwnedObj y(AxisLetter(form.polar ? "\xCF" : "y"));
@@ -295,7 +296,7 @@ ObjHandle AddScatterPlotTo(ObjHandle graph, bool polar, GraphKind logs) {
   form.logs = logs;
   const bool spatial = TypeOf(graph) == 'Z';
   if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
-    SetDeclarationOn(sources.equation, true, true);
+    SwitchOnForGraph(sources.equation);
     CurrentTheoryScope theory(graph);
     ObjHandle plot = ScatterOfMatrix(sources.equation, matrix, form, spatial, NewFreshName('v'));
     AppendProp(plot, graph);

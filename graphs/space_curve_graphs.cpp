@@ -13,7 +13,6 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "derive/encode.h"
-#include "derive/working_statements.h"
 #include "graphs/auto_range.h"
 #include "graphs/curve_plots.h"
 #include "graphs/default_ranges.h"
@@ -21,6 +20,7 @@
 #include "graphs/graph_building.h"
 #include "graphs/standard_plots.h"
 #include "graphs/surface_cells.h"
+#include "graphs/working_switch.h"
 
 namespace zv {
 namespace {
@@ -67,7 +67,7 @@ ObjHandle ParameterRange(ObjHandle parameter) {
 // A 3D graph with axes x, y and z after the equation (switched on), its plot made by addPlot,
 // fitted to the plot.
 void MakeVectorGraph(const VectorEquation& v, const std::function<void(ObjHandle)>& addPlot) {
-  SetDeclarationOn(v.equation, true, true);
+  SwitchOnForGraph(v.equation);
   ReEncodeAll(CurrentRoot());
   OwnedObj x(AxisLetter("x")), y(AxisLetter("y")), z(AxisLetter("z"));
   AutoRangeGraph(MakeGraph3D(v.equation, x.get(), y.get(), z.get(), addPlot));

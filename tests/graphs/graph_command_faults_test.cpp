@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -17,12 +18,14 @@
 #include "core/notebook_writer.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
+#include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/table_record.h"
 #include "core/text_output.h"
 #include "core/undo_journal.h"
 #include "derive/encode.h"
 #include "derive/encode_marks.h"
+#include "derive/statement_flags.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graphing_macros.h"
@@ -50,6 +53,13 @@ std::vector<std::string> QuestionsFrom(const ScriptedHost& host, size_t first) {
   for (size_t i = first; i < host.declareQuestions.size(); ++i)
     names.push_back(host.declareQuestions[i].name);
   return names;
+}
+
+// The elementary functions and i declared in the notebook, as the built-ins they are.
+void DeclareNotebookFunctions(ObjHandle root) {
+  for (const NamedBuiltin& f : kElementaryFunctions)
+    SetDeclBehaviour(NewDeclarationByName(f.name, kKindFunction, root), f.id);
+  SetDeclBehaviour(NewDeclarationByName("i", kKindConstant, root), kBuiltinImaginaryUnit);
 }
 
 // Each run interrupted at a poll leaves the record pool and the notebook as they were (the graph
@@ -88,12 +98,20 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
   DeclareTestName("FromCylindrical", kKindFunction, kBuiltinFromCylindrical);
   for (const char* name : {"k", "E"}) NewDeclarationByName(name, kKindVariable, Root());
   for (const char* name : {"A", "F", "P", "S"}) NewDeclarationByName(name, kKindMatrix, Root());
+  // A statement Undo puts back is encoded again: the functions it calls are the notebook's.
+  DeclareNotebookFunctions(Root());
   NotebookSettings& settings = Doc().settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statements.back());
     if (c.declared) NewDeclarationByName(c.declared, kKindVariable, Root());
     std::vector<ObjHandle> statements;
     for (const char* text : c.statements) statements.push_back(Assume(text));
+    const int first = IndexInParent(statements.front());
+    // Undo and the command's rollback put a journalled statement back as its copy.
+    auto refind = [&] {
+      for (size_t i = 0; i < statements.size(); ++i)
+        statements[i] = ChildAt(Root(), first + static_cast<int>(i));
+    };
     // A name nothing declares stays undeclared until the command asks about it.
     host.AnswerNextDeclare(kDeclareCancel);
     ReEncodeAll(Root());
@@ -105,6 +123,7 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
     auto run = [&] {
       MarkKnowledgeDirty();
       ClearSelection();
+      refind();
       for (ObjHandle statement : statements) Select(statement);
       host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
       for (int i = 0; i < 4; ++i) host.AnswerNextDeclare(kDeclareVariable);
@@ -121,14 +140,13 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
       UndoReset();
       UndoForgetHistory();
     };
-    // Undo takes the graph of a complete run away; the equations it switched on and the
+    // Undo takes the graph of a complete run away and switches the equations off again; the
     // counters of fresh names go back as well.
     auto takeBack = [&] {
       ClearSelection();
       UndoReset();
       EXPECT_TRUE(UndoPerform());
       settle();
-      for (ObjHandle statement : statements) SetDefinitionFlag(statement, false);
       settings.serialNumber = serialNumber;
       settings.macroNameCounter = macroNameCounter;
     };
@@ -144,8 +162,7 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
       SCOPED_TRACE(testing::Message()
                    << "at poll " << injected.poll << " failure " << injected.failure);
-      // A run that completed (past its last poll, or with the fitting of its ranges stopped)
-      // is taken back.
+      // A run that completed (past its last poll) is taken back.
       if (injected.failure == 0) takeBack();
       settle();
       EXPECT_EQ(LiveRecords(), live);
@@ -162,7 +179,7 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesTheNotebookAsItWas) {
       return sound;
     });
     EXPECT_GT(interrupted, 0u);
-    DeleteChildRange(Root(), IndexInParent(statements.front()), ChildCount(Root()));
+    DeleteChildRange(Root(), first, ChildCount(Root()));
   }
 }
 
@@ -188,12 +205,15 @@ TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas)
     OwnedObj head(Parse(c.function));
     if (c.variable) head.reset(NewCall(head.release(), Parse(c.variable)));
     SetChild(made.get(), 0, head.release());
-    const ObjHandle table = made.release();
-    AppendProp(table, Root());
+    const ObjHandle appended = made.release();
+    AppendProp(appended, Root());
+    // The command's rollback puts the table it switched on back as its copy.
+    const int at = IndexInParent(appended);
+    auto table = [&] { return ChildAt(Root(), at); };
     ReEncodeAll(Root());
     auto run = [&] {
       ClearSelection();
-      Select(ChildAt(table, 0));
+      Select(ChildAt(table(), 0));
       host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
       NewGraphCommand(c.kind);
     };
@@ -204,15 +224,15 @@ TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas)
       ClearAlertObj();
       ClearSelection();
       UndoReset();
-      DeleteChildRange(Root(), IndexInParent(table) + 1, ChildCount(Root()));
+      DeleteChildRange(Root(), at + 1, ChildCount(Root()));
       UndoForgetHistory();
-      SetDefinitionFlag(table, false);
+      SetDefinitionFlag(table(), false);
       settings.serialNumber = serialNumber;
     };
     tidy();
     const std::string before = NotebookText(Doc());
     ASSERT_EQ(RunGuarded(run), 0);
-    ASSERT_GT(ChildCount(Root()), IndexInParent(table) + 1);
+    ASSERT_GT(ChildCount(Root()), at + 1);
     tidy();
     const uint32_t live = LiveRecords();
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
@@ -225,8 +245,121 @@ TEST_F(GraphCommandFaults, AnInterruptedScatterOfATableLeavesTheNotebookAsItWas)
       return sound && LiveRecords() == live;
     });
     EXPECT_GT(interrupted, 0u);
-    DeleteChildRange(Root(), IndexInParent(table), ChildCount(Root()));
+    DeleteChildRange(Root(), at, ChildCount(Root()));
   }
+}
+
+// Equations a graph command draws, each off and selected before the command, with the kinds the
+// command fits the ranges of: a curve, a parametric curve, a curve in space, a matrix scattered.
+struct GraphedEquations {
+  std::vector<const char*> statements;
+  GraphKind kind;
+};
+const GraphedEquations kFittedGraphs[] = {{{"'y='x^2"}, kKindCurve},
+                                          {{"'x=sin(3*'t)", "'y=cos(2*'t)"}, kKindParametric},
+                                          {{"'F=['t,'t^2,'t^3]"}, kKindSpaceCurve},
+                                          {{"'A=[1,2;2,4;3,9]"}, kKindScatter}};
+
+// Runs the graph command on each case's equations, switched off and selected, with `check`
+// after it: a notebook with them at `first` and nothing after them, no history.
+template <class Check>
+void ForEachGraphedCase(ObjHandle root, ScriptedHost& host, Check&& check) {
+  for (const char* name : {"A", "F"}) NewDeclarationByName(name, kKindMatrix, root);
+  NewDeclarationByName("k", kKindVariable, root);
+  DeclareNotebookFunctions(root);
+  for (const GraphedEquations& c : kFittedGraphs) {
+    SCOPED_TRACE(c.statements.front());
+    const int first = ChildCount(root);
+    for (const char* text : c.statements) AppendProp(NewAssumption(Parse(text)), root);
+    ReEncodeAll(root);
+    UndoReset();
+    UndoForgetHistory();
+    auto run = [&] {
+      ClearSelection();
+      for (size_t i = 0; i < c.statements.size(); ++i)
+        Select_Nowin(ChildAt(root, first + static_cast<int>(i)), kRangeWhole);
+      host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
+      NewGraphCommand(c.kind);
+    };
+    check(c, first, run);
+    host.ForgetGraphVariablesAnswers();
+    ClearAlertObj();
+    ClearSelection();
+    UndoReset();
+    UndoForgetHistory();
+    DeleteChildRange(root, first, ChildCount(root));
+  }
+}
+
+// Escape while the command fits the ranges to the plot (the last polls of a run) stops the
+// command: the graph and whatever it declared are taken back.
+TEST_F(GraphCommandFaults, EscapeWhileTheRangesAreFittedStopsTheCommand) {
+  NotebookSettings& settings = Doc().settings;
+  ForEachGraphedCase(Root(), host, [&](const GraphedEquations&, int, auto& run) {
+    const int32_t serialNumber = settings.serialNumber;
+    const std::string before = NotebookText(Doc());
+    PollState& poll = Poll();
+    const bool suppressed = poll.suppressed;
+    poll.suppressed = false;
+    // A complete run counts its polls; Undo takes it back.
+    constexpr uint32_t kUnreached = 1u << 30;
+    poll.count = 0;
+    poll.failAfterPolls = kUnreached;
+    ASSERT_EQ(RunGuarded(run), 0);
+    const uint32_t polls = kUnreached - poll.failAfterPolls;
+    poll.failAfterPolls = 0;
+    UndoReset();
+    ASSERT_TRUE(UndoPerform());
+    ClearSelection();
+    UndoReset();
+    UndoForgetHistory();
+    settings.serialNumber = serialNumber;
+    ASSERT_EQ(NotebookText(Doc()), before);
+    const uint32_t live = LiveRecords();
+    // Escape at the last poll, within the fitting.
+    poll.count = 0;
+    poll.failAfterPolls = polls;
+    EXPECT_EQ(RunGuarded(run), kErrUserInterrupt);
+    EXPECT_EQ(poll.failAfterPolls, 0u);
+    poll.failAfterPolls = 0;
+    poll.suppressed = suppressed;
+    ClearAlertObj();
+    EXPECT_EQ(NotebookText(Doc()), before);
+    EXPECT_EQ(LiveRecords(), live);
+  });
+}
+
+// Undo of a complete graph command switches the equations it switched on off again, and Redo
+// switches them on with the graph.
+TEST_F(GraphCommandFaults, UndoSwitchesTheGraphedEquationsOffAgain) {
+  // The counter of fresh names is no part of what Undo puts back.
+  int32_t& serialNumber = Doc().settings.serialNumber;
+  ForEachGraphedCase(Root(), host, [&](const GraphedEquations& c, int first, auto& run) {
+    auto switchedOn = [&] {
+      std::vector<bool> on;
+      for (size_t i = 0; i < c.statements.size(); ++i)
+        on.push_back(HasStatementFlag(ChildAt(Root(), first + static_cast<int>(i)),
+                                      kStatementDefinition));
+      return on;
+    };
+    const std::vector<bool> off(c.statements.size(), false), on(c.statements.size(), true);
+    const std::string before = NotebookText(Doc());
+    const int32_t serialBefore = serialNumber;
+    ASSERT_EQ(RunGuarded(run), 0);
+    ASSERT_EQ(switchedOn(), on);
+    const std::string graphed = NotebookText(Doc());
+    const int32_t serialGraphed = serialNumber;
+    ClearSelection();
+    UndoReset();
+    ASSERT_TRUE(UndoPerform());
+    EXPECT_EQ(switchedOn(), off);
+    serialNumber = serialBefore;
+    EXPECT_EQ(NotebookText(Doc()), before);
+    serialNumber = serialGraphed;
+    ASSERT_TRUE(RedoPerform());
+    EXPECT_EQ(switchedOn(), on);
+    EXPECT_EQ(NotebookText(Doc()), graphed);
+  });
 }
 
 // The macros' graphs hold comments (the curves' tags).

@@ -19,19 +19,28 @@ bool SelectionHoldsStatement(ObjHandle statement) {
   return false;
 }
 
+bool InCurrentNotebook(ObjHandle obj) {
+  ObjHandle top = obj;
+  while (ParentOf(top)) top = ParentOf(top);
+  return gCurDoc != nullptr && top == RootOfDoc(*gCurDoc);
+}
+
 }  // namespace
 
-// A statement freed since it was noted is forgotten; one of another notebook waits until its
-// notebook is the current one again.
+// A statement freed since it was noted is forgotten, and so is one taken out of its notebook
+// (Undo keeps the record it replaced in its journal, which the edit must leave as it is); one
+// of another notebook waits until its notebook is the current one again.
 void EndStatementEditIfLeft() {
   RouterState& r = Router();
   const ObjHandle statement = r.editedStatement;
   if (!statement) return;
   const bool alive = IsLiveHandle(statement) && IsStatement(statement);
-  if (alive && (r.editedDoc != gCurDoc || SelectionHoldsStatement(statement))) return;
+  if (alive && r.editedDoc != gCurDoc) return;
+  const bool inNotebook = alive && InCurrentNotebook(statement);
+  if (inNotebook && SelectionHoldsStatement(statement)) return;
   r.editedStatement = kNoObj;
   r.editedDoc = nullptr;
-  if (alive) RunGuarded([statement] { Engine().StatementEditEnded(statement); });
+  if (inNotebook) RunGuarded([statement] { Engine().StatementEditEnded(statement); });
 }
 
 void NoteStatementEdited(ObjHandle obj) {

@@ -100,7 +100,8 @@ TEST_F(UndoRedo, UndoGoesBackSeveralStepsAndRedoComesForwardFromTheEditMenu) {
 }
 
 // A graph made by Graph > Curve is one step: Ctrl+Z takes the whole graph away (not only its
-// plots, which left an empty graph), and Redo brings it back with its curve.
+// plots, which left an empty graph) and switches the equation the command switched on off
+// again, and Redo brings the graph back with its curve.
 TEST_F(UndoRedo, UndoTakesANewGraphAwayWholeAndRedoBringsItBack) {
   TypeText("y=x^2");
   test::SelectStatement();
@@ -108,8 +109,10 @@ TEST_F(UndoRedo, UndoTakesANewGraphAwayWholeAndRedoBringsItBack) {
   ChooseMenu(kGraphMenu, kMenuGraphCurve);
   const std::string graphed = NotebookText();
   ASSERT_NE(graphed.find("~G"), std::string::npos) << graphed;
+  ASSERT_NE(graphed.find("~d"), std::string::npos) << graphed;
   test::PressKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(NotebookText().find("~G"), std::string::npos) << NotebookText();
+  EXPECT_EQ(NotebookText().find("~d"), std::string::npos) << NotebookText();
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2"});
   ChooseMenu(test::kEditMenu, kMenuRedo);
   EXPECT_EQ(NotebookText(), graphed);
