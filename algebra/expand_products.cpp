@@ -92,11 +92,22 @@ ObjHandle CrossMultiplySums(ObjHandle left, ObjHandle right) {
   return SimpObj(sum.release());
 }
 
-// Each term of sum multiplied by a copy of other, on the side given.
+// Each term of sum multiplied by a copy of other, on the side given. A summation on the left
+// sums each term it can at once (a term free of its variable becomes the term times the count):
+// left as a summation times the term, the simplified product would drop a 1 or move a number in
+// front of the summation, leaving a summation with nothing to sum.
 ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
   OwnedObj owner(sum);
+  const bool summation = !otherOnRight && TypeOf(other) == 's';
   for (int i = 0; i < ChildCount(sum); ++i) {
     if (i % kPollEvery == 0) PollInterrupt();
+    if (summation) {
+      if (ObjHandle summed = ExpIteration(ChildAt(sum, i), other, '+')) {
+        DisposeObjQuietly(TakeChild(sum, i));
+        SetChild(sum, i, summed);
+        continue;
+      }
+    }
     // The copy first: it can be interrupted, and the term is then still in its slot.
     ObjHandle copy = DupObj(other);
     ObjHandle t = TakeChild(sum, i);

@@ -36,6 +36,32 @@ class ExpandTest : public AlgebraTest {
   }
   std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
   std::string MiniExpand(const std::string& text) { return Run(text, MiniExpandStep); }
+  // The text with infinite ends made finite and n, c and x given values, calculated.
+  static std::complex<double> CalculatedWithValues(const std::string& text) {
+    std::string finite = std::regex_replace(text, std::regex("\\binf\\b"), "300");
+    finite = std::regex_replace(finite, std::regex("\\bn\\b"), "7");
+    finite = std::regex_replace(finite, std::regex("\\bc\\b"), "3");
+    return CalculatedValue(Parse(std::regex_replace(finite, std::regex("\\bx\\b"), "0.5")));
+  }
+  static int Summations(const std::string& text) {
+    int count = 0;
+    for (size_t at = text.find("sum("); at != std::string::npos; at = text.find("sum(", at + 1))
+      ++count;
+    return count;
+  }
+  // Expands input, expecting that many summations in the result and, unless it failed, the
+  // value of the input; returns the result.
+  std::string ExpectExpandedValue(const std::string& input, int summations) {
+    const std::string expanded = Expand(input);
+    EXPECT_EQ(Summations(expanded), summations) << input << " expands to " << expanded;
+    if (expanded.rfind("fail", 0) == 0) return expanded;
+    const std::complex<double> want = CalculatedWithValues(input);
+    const std::complex<double> got = CalculatedWithValues(expanded);
+    EXPECT_TRUE(std::isfinite(want.real())) << input;
+    EXPECT_NEAR(got.real(), want.real(), 1e-9 * std::abs(want.real()))
+        << input << " expands to " << expanded;
+    return expanded;
+  }
 };
 
 class ExpandCases : public ExpandTest, public ::testing::WithParamInterface<TextCase> {};
@@ -82,25 +108,29 @@ TEST_F(ExpandTest, InfiniteSummationsAreNotSplitIntoTheirTerms) {
       {"sum(k,1,inf)*2*(1/k-1/(k+1))", 1}, {"x*sum(k,0,inf)*(x^k+(-x)^k)", 1},
       {"sum(k,1,n)*(1/(k*(k+1)))", 2},     {"sum(k,1,n)*(k^2+k)", 2},
   };
-  // The text with the ends made finite and x given a value, calculated.
-  auto partialSum = [](const std::string& text) {
-    std::string finite = std::regex_replace(text, std::regex("\\binf\\b"), "300");
-    finite = std::regex_replace(finite, std::regex("\\bn\\b"), "7");
-    return CalculatedValue(Parse(std::regex_replace(finite, std::regex("\\bx\\b"), "0.5")));
+  for (const auto& c : cases) ExpectExpandedValue(c.input, c.summations);
+}
+
+// A term of the summand free of the summation variable is summed at once, as that term times the
+// number of terms; it is never left as a summation with nothing to sum.
+TEST_F(ExpandTest, ConstantTermsOfASummandAreSummed) {
+  const struct {
+    const char* input;
+    int summations;  // in the expanded result
+  } cases[] = {
+      {"sum(k,1,n)*(k+1)", 1},
+      {"sum(k,1,n)*(2*k+3)", 1},
+      {"sum(k,2,n)*(k-5)", 1},
+      {"sum(k,1,n)*2*(k^2+1)", 1},
+      {"sum(k,0,n)*(x^k+1)", 1},
+      {"sum(k,0,n)*(3-2*k^3)", 1},
+      // c is a variable that may change with k: its term stays a summation.
+      {"sum(k,1,n)*(k+c)", 2},
+      {"iprod(3,k,2,n)", 0},
+      {"iprod(k+1,k,1,n)", 0},
   };
-  for (const auto& c : cases) {
-    const std::string expanded = Expand(c.input);
-    int summations = 0;
-    for (size_t at = expanded.find("sum("); at != std::string::npos;
-         at = expanded.find("sum(", at + 1))
-      ++summations;
-    EXPECT_EQ(summations, c.summations) << c.input << " expands to " << expanded;
-    if (expanded.rfind("fail", 0) == 0) continue;
-    const std::complex<double> want = partialSum(c.input), got = partialSum(expanded);
-    ASSERT_TRUE(std::isfinite(want.real())) << c.input;
-    EXPECT_NEAR(got.real(), want.real(), 1e-9 * std::abs(want.real()))
-        << c.input << " expands to " << expanded;
-  }
+  for (const auto& c : cases)
+    EXPECT_NE(ExpectExpandedValue(c.input, c.summations).rfind("fail", 0), 0u) << c.input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
