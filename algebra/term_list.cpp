@@ -1,5 +1,6 @@
 #include "algebra/term_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -232,6 +233,7 @@ TermList::~TermList() {
   } catch (const std::bad_alloc&) {
     for (TermEntry& entry : entries) DisposeEntry(entry);
     for (ObjHandle negation : spareNegations) DisposeObjQuietly(negation);
+    for (ObjHandle record : spareRecords) DisposeObjQuietly(record);
     return;
   }
   owned.assign(spareNegations.begin(), spareNegations.end());
@@ -240,6 +242,10 @@ TermList::~TermList() {
     if (entry.shell) owned.push_back(entry.shell);
   }
   DisposeObjsQuietly(owned);
+  // The records the terms gave up, kept in the order of the terms: reversed, they most often stand
+  // as a batch free wants them (the highest handle first), with no sorting.
+  std::reverse(spareRecords.begin(), spareRecords.end());
+  DisposeObjsQuietly(spareRecords);
 }
 
 double TermList::ConstantValue() const {

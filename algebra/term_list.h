@@ -68,6 +68,9 @@ struct TermList {
   // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
   // terms into them instead of new ones.
   std::vector<ObjHandle> spareNegations;
+  // Records the terms gave up as they were collected (the fraction of a coefficient that reduced
+  // to a whole number or to 1), owned by the list and freed with its other records.
+  std::vector<ObjHandle> spareRecords;
 };
 
 using TermListPtr = std::unique_ptr<TermList>;

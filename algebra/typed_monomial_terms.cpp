@@ -74,7 +74,7 @@ void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const Typ
 // the result marked), collected as the full route collects it.
 void CollectTypedMonomial(TermList& list, ObjHandle term, int32_t m, const TypedMonomial& read) {
   OwnedObj owner(term);
-  KeepTypedMonomial(term, read);
+  KeepTypedMonomial(term, read, list.spareRecords);
   if (read.kind == TypedMonomial::Kind::kProduct && read.p != 0) {
     CollectTypedProduct(list, owner.release(), m, read);
     return;
@@ -92,6 +92,8 @@ TermListPtr BuildTypedMonomialTermList(ObjHandle sum) {
   int n = ChildCount(sum);
   // Every term is one leaf of the sum.
   auto list = std::make_unique<TermList>(2 * n + 16, '+');
+  // At most one record a term gives up, kept without allocating while the term is taken apart.
+  list->spareRecords.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     ObjHandle child = ChildAt(sum, i);
     bool negated = IsType(child, '-');
