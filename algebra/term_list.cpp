@@ -399,6 +399,14 @@ void AppKeyedMonomial(TermList& list, int32_t num, int32_t den, ObjHandle term,
   list.sumKeys.push_back(key);
 }
 
+void TakeOffCoefficientsInPlace(TermList& list) {
+  if (!std::exchange(list.coefficientsInPlace, false)) return;
+  for (TermEntry& entry : list.entries) {
+    if (!std::exchange(entry.coefficientInPlace, false)) continue;
+    entry.shell = RemoveChild(entry.term, 0);
+  }
+}
+
 void KeepSpareNegation(TermList& list, ObjHandle negation) {
   OwnedObj owner(negation);
   ClearPresentation(negation);
