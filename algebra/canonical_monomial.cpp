@@ -282,19 +282,26 @@ void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
 
 // The leading fraction p/q of a product typed out of lowest terms (reduced to p/q in lowest
 // terms): the fraction in lowest terms, or a whole number in its slot (its numerator's record),
-// or nothing for 1.
-void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q) {
+// or nothing for 1. The records left over go to spare where it is given (room for one kept), and
+// are freed at once otherwise.
+void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q, std::vector<ObjHandle>* spare) {
   ObjHandle leading = ChildAt(e, 0);
+  ObjHandle unused = kNoObj;
   if (q == 1 && p == 1) {
-    DisposeObjQuietly(RemoveChild(e, 0));
+    unused = RemoveChild(e, 0);
   } else if (q == 1) {
     ObjHandle whole = TakeChild0(leading);
     IntPayload(whole) = p;
-    DisposeObjQuietly(ExchangeChild(e, 0, whole));
+    unused = ExchangeChild(e, 0, whole);
   } else {
     IntPayload(ChildAt(leading, 0)) = p;
     IntPayload(ChildAt(leading, 1)) = q;
+    return;
   }
+  if (spare)
+    spare->push_back(unused);
+  else
+    DisposeObjQuietly(unused);
 }
 
 // The headers the full path gives a product IsCanonicalProduct accepts (its coefficient in
@@ -416,7 +423,7 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
   if (IsType(leading, '/') && !IsCanonicalCoefficient(leading)) {
     int32_t p = IntPayload(ChildAt(leading, 0)), q = IntPayload(ChildAt(leading, 1));
     auto g = static_cast<int32_t>(Gcd(p, q));
-    ReduceLeadingFraction(e, p / g, q / g);
+    ReduceLeadingFraction(e, p / g, q / g, nullptr);
   }
   MarkProductRecords(e);
   return owner.release();
@@ -450,11 +457,11 @@ TypedMonomial ReadTypedMonomial(ObjHandle e) {
   }
 }
 
-void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read) {
+void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read, std::vector<ObjHandle>& spare) {
   if (read.kind == TypedMonomial::Kind::kPower) {
     KeepPowerRecords(e);
   } else if (read.kind == TypedMonomial::Kind::kProduct) {
-    if (read.reduced) ReduceLeadingFraction(e, read.p == 0 ? 1 : read.p, read.q);
+    if (read.reduced) ReduceLeadingFraction(e, read.p == 0 ? 1 : read.p, read.q, &spare);
     MarkProductRecords(e);
   }
 }

@@ -9,6 +9,8 @@
 // anew start with a fresh header, names it keeps are marked for the collapse check).
 #pragma once
 
+#include <vector>
+
 #include "algebra/sum_term_keys.h"
 #include "core/objects.h"
 
@@ -54,8 +56,10 @@ struct TypedMonomial {
 // term), or where the shortcut is off; e is only read.
 TypedMonomial ReadTypedMonomial(ObjHandle e);
 // For a product or power ReadTypedMonomial accepted: what KeepCanonicalProduct or
-// KeepCanonicalPower does to its records (a name is kept as it is).
-void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read);
+// KeepCanonicalPower does to its records (a name is kept as it is). The records of a fraction
+// that reduces to a whole number or to 1 are pushed on spare, for the caller to free with others;
+// spare has room for one more (the push does not allocate).
+void KeepTypedMonomial(ObjHandle e, const TypedMonomial& read, std::vector<ObjHandle>& spare);
 
 // A fraction a term list takes as a multiplier (a sum term's coefficient, a product factor's
 // exponent) has sides below this; a larger one stays in its term.

@@ -117,6 +117,21 @@ void PrefetchRebuildRecords(const RebuildOrder& order, size_t step) {
 // is left empty.
 ObjHandle RebuiltTerm(TermEntry& entry) {
   int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
+  if (std::exchange(entry.coefficientInPlace, false)) {
+    // The coefficient written into its own record where it keeps its kind, else taken off.
+    ObjHandle c = ChildAt(entry.term, 0);
+    bool whole = IsType(c, 'i');
+    if (whole ? entry.den == 1 && magnitude != 1 : entry.den != 1) {
+      if (whole) {
+        IntPayload(c) = magnitude;
+      } else {
+        IntPayload(ChildAt(c, 0)) = magnitude;
+        IntPayload(ChildAt(c, 1)) = entry.den;
+      }
+      return std::exchange(entry.term, kNoObj);
+    }
+    entry.shell = RemoveChild(entry.term, 0);
+  }
   bool fits = entry.shell && ShellFits(entry, magnitude);
   OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
   if (fits) WriteShellCoefficient(entry, shell.get(), magnitude);

@@ -1,5 +1,6 @@
 #include "algebra/term_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -232,6 +233,7 @@ TermList::~TermList() {
   } catch (const std::bad_alloc&) {
     for (TermEntry& entry : entries) DisposeEntry(entry);
     for (ObjHandle negation : spareNegations) DisposeObjQuietly(negation);
+    for (ObjHandle record : spareRecords) DisposeObjQuietly(record);
     return;
   }
   owned.assign(spareNegations.begin(), spareNegations.end());
@@ -240,6 +242,10 @@ TermList::~TermList() {
     if (entry.shell) owned.push_back(entry.shell);
   }
   DisposeObjsQuietly(owned);
+  // The records the terms gave up, kept in the order of the terms: reversed, they most often stand
+  // as a batch free wants them (the highest handle first), with no sorting.
+  std::reverse(spareRecords.begin(), spareRecords.end());
+  DisposeObjsQuietly(spareRecords);
 }
 
 double TermList::ConstantValue() const {
@@ -391,6 +397,14 @@ void AppKeyedMonomial(TermList& list, int32_t num, int32_t den, ObjHandle term,
     return;
   }
   list.sumKeys.push_back(key);
+}
+
+void TakeOffCoefficientsInPlace(TermList& list) {
+  if (!std::exchange(list.coefficientsInPlace, false)) return;
+  for (TermEntry& entry : list.entries) {
+    if (!std::exchange(entry.coefficientInPlace, false)) continue;
+    entry.shell = RemoveChild(entry.term, 0);
+  }
 }
 
 void KeepSpareNegation(TermList& list, ObjHandle negation) {

@@ -29,6 +29,10 @@ struct TermEntry {
   // (no layout, flags or colours).
   ObjHandle shell = kNoObj;
   int32_t shellCoefficient = 0;  // an integer c; 0 for a fraction
+  // A term of a typed sum met as c*f1*...*fn (n >= 2) whose c stays its first factor while the
+  // list sorts and merges by keys alone (TakeOffCoefficientsInPlace takes it off before any
+  // comparison of the records); the rebuilt sum writes the merged coefficient into it.
+  bool coefficientInPlace = false;
 };
 
 // The list kind is its operator: '+' for a sum list, '*' for a product list.
@@ -68,6 +72,11 @@ struct TermList {
   // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
   // terms into them instead of new ones.
   std::vector<ObjHandle> spareNegations;
+  // Records the terms gave up as they were collected (the fraction of a coefficient that reduced
+  // to a whole number or to 1), owned by the list and freed with its other records.
+  std::vector<ObjHandle> spareRecords;
+  // Some entry's coefficient is in its term (TermEntry::coefficientInPlace).
+  bool coefficientsInPlace = false;
 };
 
 using TermListPtr = std::unique_ptr<TermList>;
@@ -93,6 +102,9 @@ void AppKeyedMonomial(TermList& list, int32_t num, int32_t den, ObjHandle term,
 // A sum list's negation emptied of its term (consumed): it waits, its presentation cleared, for a
 // negative term of the rebuilt sum.
 void KeepSpareNegation(TermList& list, ObjHandle negation);
+// Takes each coefficient kept in its term off as the term's shell, as a sum list keeps it where
+// the records of the terms are compared.
+void TakeOffCoefficientsInPlace(TermList& list);
 // Frees the entry's term and shell quietly and leaves it empty.
 void DisposeEntry(TermEntry& entry);
 // Folds a number (an integer, a real, either negated, or the infinity name) into the constant.

@@ -239,6 +239,7 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
     Q.num = sum.num;
     Q.den = sum.den;
   } else {
+    TakeOffCoefficientsInPlace(list);
     ObjHandle x = NewReal(AsDouble(P.num, P.den) + AsDouble(Q.num, Q.den));
     Q.term = list.IsSum() ? NewProduct(Q.term, x) : NewPower(Q.term, x);
     Q.num = Q.den = 1;
@@ -441,6 +442,7 @@ void SortSumTermsKeyed(TermList& list, int start, int end, SumSortRoom& room, bo
   if (HasAllSumKeys(list, start, end)) {
     keys = std::move(list.sumKeys);
   } else {
+    TakeOffCoefficientsInPlace(list);
     keys.reserve(static_cast<size_t>(end - start));
     RecursionGuard guard;
     for (int k = start; k < end; ++k) {
@@ -469,6 +471,8 @@ void SortSumTermsKeyed(TermList& list, int start, int end, SumSortRoom& room, bo
     list.mergedTermsInStrictOrder = true;
     return;
   }
+  // Where the codes fail the records may settle an order: they must hold no coefficient.
+  TakeOffCoefficientsInPlace(list);
   // The keys themselves are sorted, each with the place of its entry: the merge passes then
   // read and write them in address order, where sorting places would look each key up
   // wherever the place points (a cache miss per comparison on a long sum).
@@ -514,6 +518,7 @@ void MergeTerms(TermList& list, const std::vector<KeyEquality>* equality) {
     if (P.num == 0) continue;
     // Terms a key describes whole hold no real factor: no scaled merge either.
     if (known == KeyEquality::kUnequal) continue;
+    if (known == KeyEquality::kUnknown) TakeOffCoefficientsInPlace(list);
     ObjHandle before = Q.term;
     if (known == KeyEquality::kEqual || ExprEqual(P.term, Q.term)) {
       MergeEqualTerms(list, P, Q, false);

@@ -32,10 +32,11 @@ bool SameSumTermKey(const SumTermKey& a, const SumTermKey& b) {
 }
 #endif
 
-// The sum's key of term, the monomial `read` describes or its factors once the sum took its
-// coefficient off: MakeSumTermKey's, from what the walk found (debug builds read the factors
-// again and stop where the two differ).
-SumTermKey TypedMonomialKey(ObjHandle term, const TypedMonomial& read) {
+// The sum's key of term, the monomial `read` describes or its factors after its coefficient (the
+// coefficient taken off, or first of the product's children with `first` 1): MakeSumTermKey's,
+// from what the walk found (debug builds read the factors again and stop where the two differ).
+SumTermKey TypedMonomialKey(ObjHandle term, const TypedMonomial& read,
+                            [[maybe_unused]] int first = 0) {
   SumTermKey key{term, read.commuteClass, -1, {}};
   if (!IsType(term, '*')) {
     key.factorCount = 0;
@@ -45,15 +46,17 @@ SumTermKey TypedMonomialKey(ObjHandle term, const TypedMonomial& read) {
     for (int k = 0; k < read.nameFactors; ++k) key.factors[k] = read.keys[k];
   }
 #ifndef NDEBUG
-  if (!SameSumTermKey(key, MakeSumTermKey(term, CanonicalMonomialClass(term))))
-    AssertionFailure("TypedMonomialKey");
+  SumTermKey readAgain = first == 0 ? MakeSumTermKey(term, CanonicalMonomialClass(term))
+                                     : MakeSumTermKeyOfFactors(term, first, read.commuteClass);
+  if (!SameSumTermKey(key, readAgain)) AssertionFailure("TypedMonomialKey");
 #endif
   return key;
 }
 
 // The product's coefficient taken off as the full route takes it off a product its pass kept
 // (CollectPowerTerm): c*x keeps its record with the second slot emptied, as it is before the pass
-// marks it (TermEntry::shell); c*f1*...*fn gives up c and stays the term, marked.
+// marks it (TermEntry::shell); c*f1*...*fn stays the term, marked, c first in it while its key
+// describes its factors whole (TermEntry::coefficientInPlace), else given up.
 void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const TypedMonomial& read) {
   OwnedObj owner(product);
   int32_t num = m * read.p, den = read.q;
@@ -65,6 +68,12 @@ void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const Typ
     return;
   }
   Hdr(product).flags |= kObjCollapseCheck;
+  if (read.nameFactors <= kMaxKeyFactors) {
+    AppKeyedMonomial(list, num, den, owner.release(), TypedMonomialKey(product, read, 1));
+    list.entries.back().coefficientInPlace = true;
+    list.coefficientsInPlace = true;
+    return;
+  }
   OwnedObj c(RemoveChild(product, 0));
   AppKeyedMonomial(list, num, den, owner.release(), TypedMonomialKey(product, read));
   list.entries.back().shell = c.release();
@@ -74,7 +83,7 @@ void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const Typ
 // the result marked), collected as the full route collects it.
 void CollectTypedMonomial(TermList& list, ObjHandle term, int32_t m, const TypedMonomial& read) {
   OwnedObj owner(term);
-  KeepTypedMonomial(term, read);
+  KeepTypedMonomial(term, read, list.spareRecords);
   if (read.kind == TypedMonomial::Kind::kProduct && read.p != 0) {
     CollectTypedProduct(list, owner.release(), m, read);
     return;
@@ -92,6 +101,8 @@ TermListPtr BuildTypedMonomialTermList(ObjHandle sum) {
   int n = ChildCount(sum);
   // Every term is one leaf of the sum.
   auto list = std::make_unique<TermList>(2 * n + 16, '+');
+  // At most one record a term gives up, kept without allocating while the term is taken apart.
+  list->spareRecords.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     ObjHandle child = ChildAt(sum, i);
     bool negated = IsType(child, '-');

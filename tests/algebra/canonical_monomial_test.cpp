@@ -343,6 +343,27 @@ TEST_F(TypedSumTest, TypedSumsSimplifyAsWithoutTheShortcut) {
   }
 }
 
+// Sums whose products keep their coefficients while keys decide, met with what makes the records
+// decide (a product of more factors than a key holds, a term typed out of order), merged past the
+// coefficient's range, or merged into a coefficient of another kind (1, a fraction, a whole
+// number, 0).
+TEST_F(TypedSumTest, CoefficientsKeptInTheirProductsMergeAsWithoutTheShortcut) {
+  std::string pastRange = "2*x*z";
+  for (int k = 0; k < 45; ++k) pastRange += "+49999999*x*y";
+  for (const std::string& text :
+       {pastRange, std::string("2*x*y+3*a*b*c*x*y+5*x*y+4*a*b*c*x*y-(1/2)*x*z"),
+        std::string("2*x*y+y*x*5*z*a+3*x*y+(2/3)*y*z"),
+        std::string("2*x*y+y*x*5+3*a*b*c*x*y+z*y*x*2+4*x*y-x*z*y"),
+        std::string("3*x*y-2*x*y+4*y*z"),
+        std::string("(1/2)*x*y+3*x*y+2*x*z-(4/6)*x*z"),
+        std::string("(1/2)*x*y+(3/2)*x*y+(6/3)*y*z-2*y*z+x"),
+        std::string("-(5/3)*x*y*z+(2/3)*x*y*z+5*w^2*x-5*w^2*x")}) {
+    ObjHandle e = Parse(text);
+    DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
+    DisposeObj(e);
+  }
+}
+
 // The sum handler on such a sum gives the same sum, records and headers, and the same answer
 // to whether one more pass keeps it, whether its terms are collected from one walk or each
 // through its own pass.
