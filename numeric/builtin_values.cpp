@@ -14,6 +14,7 @@
 #include "numeric/gamma.h"
 #include "numeric/inverse_reciprocals.h"
 #include "numeric/math_errors.h"
+#include "numeric/rounded_trig.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
 
@@ -75,9 +76,16 @@ double RealFamily(int id, double x) {
   double value;
   ClearMathError();
   switch (FamilyFunction(id)) {
-    case kBuiltinSin: value = std::sin(x); break;
-    case kBuiltinCos: value = std::cos(x); break;
-    case kBuiltinTan: value = std::tan(x); break;
+    case kBuiltinSin: value = RoundedSin(x); break;
+    case kBuiltinCos: value = RoundedCos(x); break;
+    case kBuiltinTan:
+      // cot from the cosine and sine: 1/tan would lose its zeros at the tangent's poles.
+      if (IsReciprocal(id)) {
+        double sine = RoundedSin(x);
+        return sine == 0 ? NotANumber : RoundedCos(x) / sine;
+      }
+      value = RoundedTan(x);
+      break;
     case kBuiltinArcSin: value = std::asin(x); break;
     case kBuiltinArcCos: value = std::acos(x); break;
     case kBuiltinArcTan:
@@ -99,7 +107,9 @@ double RealFamily(int id, double x) {
     default: Fail(kErrBuiltinMisused);
   }
   if (MathFailedFor(value)) value = NotANumber;
-  return IsReciprocal(id) ? 1 / value : value;
+  // At a zero of the function its reciprocal has a pole: no value, as csc(pi) has none.
+  if (IsReciprocal(id)) return value == 0 ? NotANumber : 1 / value;
+  return value;
 }
 
 Complex TimesMinusI(Complex z) { return {z.im, -z.re}; }
@@ -174,6 +184,14 @@ bool ReciprocalDirect(int id, Complex z, Complex* value) {
 }
 
 Complex ComplexFamily(int id, Complex z) {
+  // On the real axis the circular functions and their reciprocals take their real values, with
+  // the zeros and poles within the argument's rounding: the complex formulas would give the huge
+  // number back at a pole the real value has refused.
+  const int plain = FamilyFunction(id);
+  if (z.im == 0 && (plain == kBuiltinSin || plain == kBuiltinCos || plain == kBuiltinTan)) {
+    const double value = RealFamily(id, z.re);
+    return std::isnan(value) ? kUndefinedComplex : Complex{value, 0};
+  }
   Complex withoutReciprocal;
   if (IsInverseReciprocal(id) && ComplexInverseReciprocal(id, z, &withoutReciprocal))
     return withoutReciprocal;

@@ -17,6 +17,7 @@
 #include "numeric/complex.h"
 #include "numeric/contingencies.h"
 #include "numeric/differential_step.h"
+#include "numeric/rounded_trig.h"
 #include "numeric/knowledge.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
@@ -214,8 +215,8 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
 // give anything else (undefined points, overflows, complex retries) through Builtin.
 using RealFunction = double (*)(double);
 constexpr RealFunction kRealFunctions[] = {
-    [](double x) { return std::sin(x); },   [](double x) { return std::cos(x); },
-    [](double x) { return std::tan(x); },   [](double x) { return std::asin(x); },
+    [](double x) { return RoundedSin(x); }, [](double x) { return RoundedCos(x); },
+    [](double x) { return RoundedTan(x); }, [](double x) { return std::asin(x); },
     [](double x) { return std::acos(x); },  [](double x) { return std::atan(x); },
     [](double x) { return std::sinh(x); },  [](double x) { return std::cosh(x); },
     [](double x) { return std::tanh(x); },  [](double x) { return std::exp(x); },

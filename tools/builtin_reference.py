@@ -24,7 +24,10 @@ whose zero part is +0. arccot z = arctan(1/z), plus pi when Re(1/z) < 0 (so arcc
 coth, ln and log, and the infinite values of arccsc, arcsec, arccsch and arcsech are poles;
 arccoth has no value at 0 (the limit depends on the direction).
 Arguments are the doubles the linear text reads, so the reference is the exact function of the
-number the program is given; mpmath works at a precision that covers the magnitudes involved.
+number the program is given, except that a real argument of sin, cos and their quotients within
+its own rounding (4 units of its last place, below 1e9) of a zero of sin or cos is taken as that
+zero, as the program takes a computed argument (sin(pi) is 0, tan(pi/2) a pole); mpmath works at
+a precision that covers the magnitudes involved.
 """
 
 import math
@@ -158,13 +161,31 @@ def raise_undefined():
     raise Undefined()
 
 
+ARGUMENT_ROUNDING = 4 * sys.float_info.epsilon
+LARGEST_ROUNDED_ARGUMENT = 1e9
+
+
+def rounded(f):
+    """f, taken as 0 at a real argument within its rounding of a zero of f."""
+    def value(z):
+        v = f(z)
+        x = mpc(z)
+        if (x.imag == 0 and abs(x.real) <= LARGEST_ROUNDED_ARGUMENT
+                and abs(v) <= ARGUMENT_ROUNDING * abs(x.real)):
+            return mpc(0)
+        return v
+    return value
+
+
+rounded_sin, rounded_cos = rounded(mpmath.sin), rounded(mpmath.cos)
+
 FAMILY = {
-    "sin": mpmath.sin,
-    "cos": mpmath.cos,
-    "tan": lambda z: mpmath.sin(z) / nonzero(mpmath.cos(z)),
-    "csc": lambda z: 1 / nonzero(mpmath.sin(z)),
-    "sec": lambda z: 1 / nonzero(mpmath.cos(z)),
-    "cot": lambda z: mpmath.cos(z) / nonzero(mpmath.sin(z)),
+    "sin": rounded_sin,
+    "cos": rounded_cos,
+    "tan": lambda z: rounded_sin(z) / nonzero(rounded_cos(z)),
+    "csc": lambda z: 1 / nonzero(rounded_sin(z)),
+    "sec": lambda z: 1 / nonzero(rounded_cos(z)),
+    "cot": lambda z: rounded_cos(z) / nonzero(rounded_sin(z)),
     "sinh": mpmath.sinh,
     "cosh": mpmath.cosh,
     "tanh": lambda z: mpmath.sinh(z) / nonzero(mpmath.cosh(z)),

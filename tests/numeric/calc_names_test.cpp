@@ -194,7 +194,9 @@ TEST_F(NamesTest, BuiltinCallsAgreeWithTheStandardLibrary) {
 
 // A name defined as an exact multiple of pi gives a tangent its pole and a cosine its exact zero,
 // as the multiple written in its place does; a number the name is bound to (by a graph, a sum or
-// a range) takes the definition's place and is computed as the number it is.
+// a range) takes the definition's place, and within its rounding of pi/2 it gives the same pole
+// and zero (the bound number is computed: it gave 1.6e16 and 6.1e-17), a little beyond it the
+// number's own values.
 TEST_F(NamesTest, TrigonometryFollowsADefinitionToItsMultipleOfPiButNotABinding) {
   ObjHandle x = Declare("x");
   Define(Keep(NewEquation(V(x), Node('/', {Name("\xB9"), I(2)}))));
@@ -202,8 +204,11 @@ TEST_F(NamesTest, TrigonometryFollowsADefinitionToItsMultipleOfPiButNotABinding)
   EXPECT_EQ(ValueOf(Fn("cos", V(x))).Re(), 0);
   ObjHandle bound = Keep(V(x));
   SetNameReal(bound, kPi / 2);
-  EXPECT_EQ(ValueOf(Fn("tan", V(x))).Re(), std::tan(kPi / 2));
-  EXPECT_EQ(ValueOf(Fn("cos", V(x))).Re(), std::cos(kPi / 2));
+  EXPECT_TRUE(std::isnan(ValueOf(Fn("tan", V(x))).Re()));
+  EXPECT_EQ(ValueOf(Fn("cos", V(x))).Re(), 0);
+  SetNameReal(bound, kPi / 2 + 1e-9);
+  EXPECT_EQ(ValueOf(Fn("tan", V(x))).Re(), std::tan(kPi / 2 + 1e-9));
+  EXPECT_EQ(ValueOf(Fn("cos", V(x))).Re(), std::cos(kPi / 2 + 1e-9));
   ClearNameValue(bound);
 }
 

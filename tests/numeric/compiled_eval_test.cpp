@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/float_values.h"
@@ -206,6 +208,61 @@ TEST_F(CompiledEvalTest, DefinitionsInPlaceAgreeWithCalc) {
 
 // The program follows its definitions: one replaced, one edited in place or bound to a number
 // gives Calc's value at the next point; in runs of points it records Calc's propositions.
+// A user function whose body has a pole where it is called receives its argument as a double,
+// within rounding of the pole: tan at pi/2 gave 16331239353195370 and f(pi/2) - f(pi/2) gave 0,
+// where tan(pi/2) typed has no value. Through Calc, and through a compiled formula with the
+// argument bound to the double, such a value has none either; a zero at such a point is exact,
+// and beside the poles the values stand.
+TEST_F(CompiledEvalTest, AUserFunctionAtAPoleOfItsBodyHasNoValue) {
+  for (auto [name, id] : {std::pair{"cot", kBuiltinCot}, {"sec", kBuiltinSec}, {"csc", kBuiltinCsc}})
+    DeclareTestName(name, kKindFunction, id);
+  const struct {
+    const char* definition;
+    const char* at;  // the argument
+    double value;    // NaN: no value
+  } kCases[] = {
+      {"g(`u)=tan(`u)", "pi/2", NAN},
+      {"g(`u)=1/sin(`u)", "pi", NAN},
+      {"g(`u)=cot(2*`u)", "pi/2", NAN},
+      {"g(`u)=sec(`u)^2-tan(`u)^2", "pi/2", NAN},
+      {"g(`u)=csc(`u)", "-pi", NAN},
+      {"g(`u)=tan(3*`u)", "pi/6", NAN},
+      {"g(`u)=1/cos(`u)", "3*pi/2", NAN},
+      {"g(`u)=sec(`u+pi/4)", "pi/4", NAN},
+      {"g(`u)=coth(`u)", "0", NAN},
+      {"g(`u)=cot(`u)", "pi/2", 0},
+      {"g(`u)=sin(`u)", "pi", 0},
+      {"g(`u)=cos(5*`u)", "pi/2", 0},
+      {"g(`u)=tan(`u)", "pi/4", 1},
+      {"g(`u)=1/sin(`u)", "pi/2", 1},
+  };
+  // A failure is no number either.
+  auto value = [](auto&& evaluate) {
+    double v = NotANumber;
+    if (RunGuarded([&] { v = evaluate(); }) != 0) ClearFailing();
+    return v;
+  };
+  for (const auto& c : kCases) {
+    Define(Expr(c.definition));
+    const std::string call = std::string("g(") + c.at + ")";
+    const double argument = RealOf(c.at);
+    CompiledExpr compiled(Expr("g(x)"));
+    SetNameReal(x_, argument);
+    const double throughProgram = value([&] { return compiled.WholeReal(); });
+    ClearNameValue(x_);
+    const double values[] = {value([&] { return RealOf(call); }),
+                             value([&] { return RealOf(call + "-" + call); }), throughProgram};
+    for (size_t route = 0; route < std::size(values); ++route) {
+      SCOPED_TRACE(std::string(c.definition) + " at " + c.at + ", route " + std::to_string(route));
+      if (std::isnan(c.value)) {
+        EXPECT_FALSE(std::isfinite(values[route])) << values[route];
+      } else {
+        EXPECT_NEAR(values[route], route == 1 ? 0 : c.value, 1e-15);
+      }
+    }
+  }
+}
+
 TEST_F(CompiledEvalTest, ChangedDefinitionsAreTranslatedAgain) {
   Define(Expr("b=a*x+1"));
   ObjHandle expr = Expr("b*x");
