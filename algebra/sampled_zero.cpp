@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "algebra/numeric_guard.h"
+#include "algebra/valueless_names.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 
@@ -24,8 +26,26 @@ constexpr std::array<std::array<double, 4>, 4> kSamples{{
 constexpr double kLaterVariableStep = 0.2914;
 constexpr size_t kMaxSampledVariables = 16;
 
+// The value of the ith sampled name at a point.
+double SampleValue(size_t point, size_t i) {
+  return kSamples[point][i % 4] + kLaterVariableStep * double(i / 4);
+}
+
 // How far from zero rounding can leave a sum of terms that cancel, relative to the largest term.
 constexpr double kRelativeRounding = 1e-11;
+
+// The names of e without a value other than the variables `bound` (a notebook's names that were
+// never declared, which have no knowledge entry to bind): numbers are put in their place.
+std::vector<ObjHandle> UnbindableNames(ObjHandle e, const std::vector<ObjHandle>& bound) {
+  std::vector<ObjHandle> names;
+  for (ObjHandle name : ValuelessNames(e)) {
+    bool isBound = false;
+    for (ObjHandle variable : bound)
+      isBound = isBound || BaseDeclaration(variable) == BaseDeclaration(name);
+    if (!isBound) names.push_back(name);
+  }
+  return names;
+}
 
 // The plain variables of e that carry no value of their own, each once (their declaration tells
 // two uses of one variable apart from two variables); empty when there are too many to sample.
@@ -62,8 +82,7 @@ class SampleBindings {
   SampleBindings(const SampleBindings&) = delete;
   SampleBindings& operator=(const SampleBindings&) = delete;
   void BindPoint(size_t point) {
-    for (size_t i = 0; i < names_.size(); ++i)
-      SetNameReal(names_[i], kSamples[point][i % 4] + kLaterVariableStep * double(i / 4));
+    for (size_t i = 0; i < names_.size(); ++i) SetNameReal(names_[i], SampleValue(point, i));
   }
 
  private:
@@ -118,11 +137,17 @@ Verdict ZeroAtPoint(ObjHandle e) {
 bool VanishesAtSamplePoints(ObjHandle e) {
   if (IsNumber(e)) return IsZero(e);
   std::vector<ObjHandle> names = UnboundVariables(e);
+  std::vector<ObjHandle> unbindable = UnbindableNames(e, names);
+  if (names.size() + unbindable.size() > kMaxSampledVariables) return false;
   SampleBindings bindings(names);
-  size_t points = names.empty() ? 1 : kSamples.size();
+  size_t points = names.empty() && unbindable.empty() ? 1 : kSamples.size();
   for (size_t point = 0; point < points; ++point) {
     bindings.BindPoint(point);
-    if (ZeroAtPoint(e) != Verdict::kZero) return false;
+    std::vector<double> values;
+    for (size_t k = 0; k < unbindable.size(); ++k)
+      values.push_back(SampleValue(point, names.size() + k));
+    OwnedObj at(unbindable.empty() ? kNoObj : WithNumbersFor(e, unbindable, values));
+    if (ZeroAtPoint(at.get() ? at.get() : e) != Verdict::kZero) return false;
   }
   return true;
 }

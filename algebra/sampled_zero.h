@@ -7,10 +7,11 @@
 
 namespace zv {
 
-// True when e has a value at each of several sample points of its unbound scalar variables, and
-// every value is zero within the rounding of the terms that make it. An expression that cannot
-// be calculated at the points (a matrix, a name without a value) is not called zero. Leaves e and
-// every variable's binding as they were.
+// True when e has a value at each of several sample points of its unbound scalar variables and
+// of its names without a value that cannot be bound (names never declared, which take the
+// point's numbers in their place), and every value is zero within the rounding of the terms that
+// make it. An expression that cannot be calculated at the points (a matrix) is not called zero.
+// Leaves e and every variable's binding as they were.
 bool VanishesAtSamplePoints(ObjHandle e);
 
 }  // namespace zv

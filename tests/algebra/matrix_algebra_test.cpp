@@ -11,6 +11,7 @@
 #include "core/constructors.h"
 #include "tests/algebra/algebra_test_support.h"
 #include "tests/algebra/calculus_test_support.h"
+#include "tests/support/builtin_test_names.h"
 #include "tests/support/expr_eval.h"
 #include "tests/support/fault_injection.h"
 
@@ -175,6 +176,48 @@ TEST_F(SingularByIdentityTest, TheInverseIsRefused) {
       EXPECT_EQ(inverse, "fail 716") << c.matrix;
     } else {
       EXPECT_EQ(inverse.find("fail"), std::string::npos) << c.matrix << " " << inverse;
+    }
+  }
+}
+
+// The same with the names never declared, as a notebook leaves a name typed without a
+// declaration: the identities are sampled all the same, never (1/0) times the adjugate, and so
+// with the name declared a constant.
+class SingularWithUndeclaredNamesTest : public AlgebraTest {
+ protected:
+  void SetUp() override {
+    AlgebraTest::SetUp();
+    for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
+  }
+};
+
+TEST_F(SingularWithUndeclaredNamesTest, TheInverseIsRefused) {
+  struct Case {
+    const char* matrix;
+    bool singular;
+  };
+  const Case kCases[] = {{"[cosh(a)^2-sinh(a)^2,1;3,3]", true},
+                         {"[sin(2*a),2*sin(a);cos(a),1]", true},
+                         {"[e^(2*a),(e^a)^2;1,1]", true},
+                         {"[tan(a),sin(a);1,cos(a)]", true},
+                         {"[cos(a)^2,1;1-sin(a)^2,1]", true},
+                         {"[cos(2*a),1;cos(a)^2-sin(a)^2,1]", true},
+                         {"[2^a,4^a;2^a,2^(2*a)]", true},
+                         {"[sinh(2*a),sinh(a);2*cosh(a),1]", true},
+                         {"[e^(w+a),e^w;e^a,1]", true},
+                         {"[1,0,0;0,e^(2*a),e^a;0,e^a,1]", true},
+                         {"[sin(2*a),sin(a);cos(a),1]", false},
+                         {"[e^(2*a),e^a;e^a,2]", false},
+                         {"[cosh(a)^2+sinh(a)^2,1;3,3]", false}};
+  for (bool declared : {false, true}) {
+    if (declared) DeclareKnowledge(DeclareTestName("a", kKindConstant), kClassConstant);
+    for (const Case& c : kCases) {
+      std::string inverse = Run(std::string(c.matrix) + "^(-1)", ExpandStep);
+      if (c.singular) {
+        EXPECT_EQ(inverse, "fail 716") << c.matrix << (declared ? " (a a constant)" : "");
+      } else {
+        EXPECT_EQ(inverse.find("fail"), std::string::npos) << c.matrix << " " << inverse;
+      }
     }
   }
 }
