@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "algebra/equiv.h"
+#include "algebra/excluded_roots.h"
+#include "algebra/free_of.h"
 #include "algebra/simp.h"
 #include "algebra/unwrap_steps.h"
 #include "base/alerts.h"
@@ -14,6 +16,7 @@
 #include "core/current_objects.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
+#include "core/name_text.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/undo_journal.h"
@@ -27,6 +30,7 @@
 #include "derive/step_paths.h"
 #include "derive/step_words.h"
 #include "derive/unwrap.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {
@@ -40,6 +44,9 @@ struct IsolateState {
   bool casingSwitched = false;
   uint8_t savedCasing = 0;
   int error = 0;
+  // The unknown isolated (a name) and its equation as it was, against which each case's value
+  // for the unknown is checked.
+  OwnedObj unknown, original;
 };
 IsolateState gIsolate;
 
@@ -133,6 +140,35 @@ void Qsum(ObjHandle part) {
 
 // ---- both ----
 
+// Notes the unknown an isolation solves for, a name, and a copy of its equation.
+void NoteUnknown(ObjHandle part, bool isolate) {
+  gIsolate.unknown.reset();
+  gIsolate.original.reset();
+  ObjHandle unknown = gIsolate.kind == IsolateKind::kQuadratic ? gIsolate.variable.get()
+                      : gIsolate.kind == IsolateKind::kPlain   ? part
+                                                               : kNoObj;
+  if (!isolate || !unknown || !IsLeaf(unknown) || !NameText(unknown)) return;
+  int side = 0;
+  gIsolate.original.reset(DupObj(EquationAbove(part, side)));
+  gIsolate.unknown.reset(DupObj(unknown));
+}
+
+// A case that ends as unknown = value, where value is no root of the equation (a side has no
+// value there, or the value is infinite), goes back to the equation unsolved: x = 2 is no root of
+// (x^2 - 4)/(x - 2) = 0, nor x = inf of 1/x = 0.
+void DeclineExcludedRoot(ObjHandle prop) {
+  ObjHandle equation = ChildAt(prop, 0);
+  ObjHandle unknown = gIsolate.unknown.get();
+  if (!unknown || !IsType(equation, '=') || ChildCount(equation) != 2) return;
+  for (int side = 0; side < 2; ++side) {
+    ObjHandle value = ChildAt(equation, 1 - side);
+    if (!ExprEqual(ChildAt(equation, side), unknown) || !IsFreeOf(value, unknown)) continue;
+    if (ExcludedRoot(gIsolate.original.get(), unknown, value))
+      SetChild(prop, 0, DupObj(gIsolate.original.get()));
+    return;
+  }
+}
+
 void IsolateAt(ObjHandle target, const Selection& list, bool isolate) {
   SetCurrentTheory(OwningContainer(target));
   ObjHandle part = target;
@@ -146,6 +182,7 @@ void IsolateAt(ObjHandle target, const Selection& list, bool isolate) {
     part = PartOfEntry(list.entries[0]);
   }
   if (!part) FailWithObj(kErrSelectionGone, target);
+  NoteUnknown(part, isolate);
   gIsolate.error = 0;
   ResetUnWrap();
   if (isolate)
@@ -176,6 +213,7 @@ void RecordCases(bool swapSides, bool isolate) {
     ObjHandle prop = OwningProp(equation);
     RecordStep(isolate ? kComputationIsolate : kComputationMoveOver, prop);
     SimplifyEquation(equation);
+    DeclineExcludedRoot(prop);
     equation = ChildAt(prop, 0);
     Select_Nowin(equation, kRangeWhole);
     if (swapSides && isolate && TypeOf(equation) == '=') FlipRelational(equation);
@@ -263,6 +301,8 @@ void RestoreAutoCasing() {
   gIsolate.variable.reset();
   gIsolate.terms = {};
   gIsolate.pivot = kNoObj;
+  gIsolate.unknown.reset();
+  gIsolate.original.reset();
 }
 
 void IsolateDriver(bool swapSides, bool isolate) {
@@ -322,7 +362,12 @@ void ReWrap(ObjHandle conclusion, const std::vector<int32_t>& words, bool isolat
   UnWrapReplay replay(RecordFromWords(words, pos));
   IsolateAt(target, list, isolate);
   int error = gIsolate.error;
-  for (const UnWrapCase& c : UnWrapCases()) SimplifyEquation(EquationAbove(c.node, side));
+  for (const UnWrapCase& c : UnWrapCases()) {
+    ObjHandle equation = EquationAbove(c.node, side);
+    ObjHandle prop = OwningProp(equation);
+    SimplifyEquation(equation);
+    DeclineExcludedRoot(prop);
+  }
   ResetUnWrap();
   if (error != 0 && error != kErrCannotIsolateFurther) FailWithObj(error, ChildAt(conclusion, 0));
 }

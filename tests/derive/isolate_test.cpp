@@ -147,7 +147,8 @@ TEST_F(IsolateTest, AutoCasingSplitsIntoCaseTheoriesWithTheirConditions) {
   const IsolateCase cases[] = {
       {"x^2=4", "x", true, "x^2=4 | [x=2] | [x=-2]"},
       {"a*x=y", "x", true, "a*x=y | [a!=0 | x=y/a] | [a=0 | 0=y]"},
-      {"1/x=y", "x", true, "1/x=y | [y!=0 | x=1/y] | [y=0 | x=inf]"},
+      // With y = 0 there is no solution: the case keeps its equation, never x = inf.
+      {"1/x=y", "x", true, "1/x=y | [y!=0 | x=1/y] | [y=0 | 1/x=y]"},
       {"x^3=y", "x", true,
        "x^3=y | [x=y^(1/3)] | [x=(-(1/2)+(1/2)*sqrt(3)*i)*y^(1/3)] | "
        "[x=(-(1/2)-(1/2)*sqrt(3)*i)*y^(1/3)]"},
@@ -402,6 +403,19 @@ TEST_F(IsolateTest, RecomputeReplaysTheStepAndTheRecordedCase) {
   Edit(a, "3*x+5=10");
   EXPECT_EQ(Recompute(), 0);
   EXPECT_EQ(Outline(), "3*x+5=10 | 3*x=5");
+}
+
+// A value where a side of the equation has no value is no root: the case keeps its equation, in
+// the command and when the conclusion is recomputed after an edit.
+TEST_F(IsolateTest, ExcludedValuesAreNoRootsAlsoOnRecompute) {
+  gAutoCasingOn = 1;
+  ObjHandle a = Assume("(x^2-9)/(x+3)=0");
+  ASSERT_EQ(Run(a, "x"), 0);
+  EXPECT_EQ(Outline(), "(x^2-9)/(x+3)=0 | [x=3] | [(x^2-9)/(x+3)=0]");
+  gAutoCasingOn = 0;
+  Edit(a, "(x^2-16)/(x-4)=0");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Outline(), "(x^2-16)/(x-4)=0 | [(x^2-16)/(x-4)=0] | [x=-4]");
 }
 
 TEST_F(IsolateTest, ReplayThatNoLongerFitsStoresItsError) {

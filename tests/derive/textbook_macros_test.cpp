@@ -290,6 +290,19 @@ const EquationCase kIsolated[] = {
     {"(x+1)/(x^2-1)=1/2", false},
     {"3*x/(x+3)=-9/(x+3)", false},
     {"x^2/(x-1)=1/(x-1)", true},
+    // Values where a side has no value are no roots, and no solution is never x = inf.
+    {"(x^2-4)/(x-2)=0", true},
+    {"(x^2-4)/(x-2)=0", false},
+    {"(x-1)*(x+5)/(x-1)=0", true},
+    {"1/(x-3)+1/(x+3)=6/(x^2-9)", true},
+    {"1/(x-3)+1/(x+3)=6/(x^2-9)", false},
+    {"(x^2-9)/(x+3)=0", true},
+    {"(x^2-2)/(x^2-2*x)=0", true},
+    {"(x^3-1)/(x-1)=0", true},
+    {"(x^2-2)/(x-sqrt(2))=0", true},
+    {"1/x=0", true},
+    {"1/(x+2)=0", false},
+    {"x/(x^2+x)=0", true},
 };
 
 // The statements "x=..." of the notebook from row `from` on, with the values of the integer
