@@ -1,6 +1,7 @@
 #include "algebra/definite_integral_check.h"
 
 #include <cmath>
+#include <vector>
 
 #include "algebra/antiderivative_jumps.h"
 #include "algebra/equiv.h"
@@ -8,6 +9,7 @@
 #include "algebra/numeric_guard.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp_entry.h"
+#include "algebra/valueless_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/owned_obj.h"
@@ -79,6 +81,51 @@ ObjHandle NumericLimit(ObjHandle limit, ObjHandle x) {
   return value && IsFreeOf(value, kNoObj) ? value : kNoObj;
 }
 
+// Parameters (names without a value) take these numbers, the later ones moved by a step of
+// their own: positive, the range a textbook's parameters take, and away from simple fractions.
+constexpr double kParameterSamples[][4] = {{1.37, 2.61, 0.73, 3.29},
+                                           {2.61, 0.73, 3.29, 1.37},
+                                           {0.73, 3.29, 1.37, 2.61},
+                                           {3.29, 1.37, 2.61, 0.73}};
+constexpr double kLaterParameterStep = 0.417;
+constexpr size_t kMaxParameters = 8;
+constexpr int kAgreeingSamples = 2;
+
+// The parameters of a definite integral and its answer: their names without a value other than
+// the integration variable, each once.
+std::vector<ObjHandle> ParametersOf(ObjHandle integral, ObjHandle answer) {
+  ObjHandle x = FindIntegrationVar(ChildAt(integral, 0));
+  std::vector<ObjHandle> names = ValuelessNames(integral, x);
+  for (ObjHandle name : ValuelessNames(answer, x)) {
+    bool seen = false;
+    for (ObjHandle known : names) seen = seen || ExprEqual(known, name);
+    if (!seen) names.push_back(name);
+  }
+  return names;
+}
+
+// Whether the answer of a definite integral with parameters is the integral's numeric value at
+// sample values of them: at every sample where the integral has a finite value the answer has
+// the same, and there are at least two such samples.
+bool AgreesAtParameterSamples(ObjHandle integral, ObjHandle answer,
+                              const std::vector<ObjHandle>& parameters) {
+  if (parameters.size() > kMaxParameters) return false;
+  int agreeing = 0;
+  for (const auto& sample : kParameterSamples) {
+    std::vector<double> values;
+    for (size_t k = 0; k < parameters.size(); ++k)
+      values.push_back(sample[k % 4] + kLaterParameterStep * double(k / 4));
+    OwnedObj atIntegral(WithNumbersFor(integral, parameters, values));
+    OwnedObj atAnswer(WithNumbersFor(answer, parameters, values));
+    Complex numeric{}, symbolic{};
+    // Where the integral diverges or cannot be calculated the answer is not judged.
+    if (!FiniteValue(atIntegral.get(), numeric)) continue;
+    if (!FiniteValue(atAnswer.get(), symbolic) || !SameValue(numeric, symbolic)) return false;
+    ++agreeing;
+  }
+  return agreeing >= kAgreeingSamples;
+}
+
 }  // namespace
 
 ObjHandle DefiniteIntegralOfEvaluateAt(ObjHandle at) {
@@ -100,6 +147,14 @@ ObjHandle CheckedDefiniteIntegral(ObjHandle integral, ObjHandle evaluated) {
   OwnedObj kept(integral);
   OwnedObj original(QuietCopy(evaluated));
   OwnedObj answer(AutoSimplify(evaluated));
+  // With parameters the antiderivative's jumps cannot be found from its values: the answer
+  // stands where it is the numeric integral at sample values of the parameters. The jump of the
+  // arctan(k·tan(x/2)) forms depends on the sign of k (1/(c + cos x) from 0 to 2 pi is
+  // 2 pi/sqrt(c^2 - 1) for c > 1 and the negative of that for c < -1), so such an integral is kept.
+  if (std::vector<ObjHandle> parameters = ParametersOf(kept.get(), answer.get());
+      !parameters.empty())
+    return AgreesAtParameterSamples(kept.get(), answer.get(), parameters) ? answer.release()
+                                                                          : kept.release();
   Complex numeric{}, symbolic{};
   if (!TryCalcComplex(answer.get(), symbolic)) return answer.release();
   // Without the numeric integral a value is taken only from an antiderivative that does not jump

@@ -8,9 +8,9 @@ namespace zv {
 
 // `integral` is a definite integral with limits free of every variable, `evaluated` its
 // antiderivative at those limits. The answer (evaluated, simplified when Auto Simplify is on)
-// stands when it has the integral's numeric value, or when either has no value that can be
-// calculated (a parameter without a value), but not a value of an antiderivative that jumps
-// between the limits when the integral's own value cannot be calculated. An antiderivative that
+// stands when it has the integral's numeric value; with parameters (names without a value) when
+// it has the numeric value at sample values of them; when the integral's own value cannot be
+// calculated, unless the antiderivative jumps between the limits. An antiderivative that
 // jumps inside the interval (the tan(x/2) forms of rational trigonometric integrands) gives a
 // number the integral does not have: with the steps back at its jumps added the answer stands when
 // it then has the numeric value. Otherwise the integral is kept, and so is a divergent integral,

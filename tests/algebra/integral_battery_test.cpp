@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
+#include <regex>
 #include <sstream>
 
 #include "algebra/questions.h"
@@ -226,6 +227,62 @@ TEST_F(IntegralBatteryTest, AntiderivativesThatJumpNeverGiveAWrongValue) {
     ASSERT_NE(grade.route, DefiniteRoute::kFailed) << k.integrand;
     EXPECT_NEAR(CalculatedValue(grade.answer), k.value, 1e-8)
         << k.integrand << ": " << grade.answer;
+  }
+}
+
+// Definite integrals with one parameter (the constant c) and with two (c and the constant k),
+// graded at several values of the parameters against the numeric integral with those values.
+// The antiderivative's value at the limits once stood unchecked whenever a parameter had no value:
+// 0 for 1/(c + cos x) from 0 to 2 pi and for 1/(1 + c sin^2 x) from 0 to pi, whose tan(x/2) and
+// tan(x) forms jump inside. An answer must have the integral's value at every point; an integral
+// may be kept, except those marked answered, which have no jump to lose.
+TEST_F(IntegralBatteryTest, DefiniteIntegralsWithParametersAgreeAtSeveralPoints) {
+  DeclareKnowledge(DeclareTestName("k", kKindConstant), kClassConstant);
+  const struct {
+    const char* integrand;
+    const char* lo;
+    const char* hi;
+    bool answered;
+  } kCases[] = {
+      {"1/(c+cos(x))", "0", "2*pi", false},
+      {"1/(1+c*sin(x)^2)", "0", "pi", false},
+      {"1/(c+sin(x))", "0", "2*pi", false},
+      {"1/(c-cos(x))", "-pi", "pi", false},
+      {"1/(1+c*cos(x)^2)", "0", "pi", false},
+      {"cos(x)/(c+cos(x))", "0", "2*pi", false},
+      {"1/(c^2+x^2)", "0", "1", true},
+      {"e^(-c*x)", "0", "2", true},
+      {"x^2*c+1", "-1", "2", true},
+      {"sin(c*x)", "0", "pi", true},
+      {"1/(k+c*cos(x))", "0", "2*pi", false},
+      {"1/(k^2*sin(x)^2+c^2*cos(x)^2)", "0", "pi", false},
+      {"1/(k+c*sin(x)^2)", "0", "1", true},
+      {"k*x+c", "0", "1", true},
+      {"1/(k+c*x)", "0", "1", true},
+      {"x*e^(k*x)+c", "0", "1", true},
+  };
+  // Values with k > c > 1, where each integral converges.
+  const double kC[] = {1.9, 2.7, 4.1}, kK[] = {3.3, 5.2, 6.1};
+  for (const auto& k : kCases) {
+    const std::string label = std::string(k.integrand) + " from " + k.lo + " to " + k.hi;
+    DefiniteGrade grade = GradeDefiniteIntegral(k.integrand, k.lo, k.hi);
+    ASSERT_NE(grade.route, DefiniteRoute::kFailed) << label;
+    if (k.answered) {
+      EXPECT_EQ(grade.route, DefiniteRoute::kValue) << label << " was kept: " << grade.answer;
+    }
+    if (grade.route != DefiniteRoute::kValue) continue;
+    for (int point = 0; point < 3; ++point) {
+      auto at = [&](const std::string& text) {
+        static const std::regex kCName("\\bc\\b"), kKName("\\bk\\b");
+        return std::regex_replace(std::regex_replace(text, kCName, LinearNumber(kC[point])),
+                                  kKName, LinearNumber(kK[point]));
+      };
+      const double numeric = CalculatedValue(
+          at("integral((" + std::string(k.integrand) + ")*d*x," + k.lo + "," + k.hi + ")"));
+      const double answer = CalculatedValue(at(grade.answer));
+      EXPECT_NEAR(answer, numeric, 1e-6 * (1 + std::fabs(numeric)))
+          << label << " gave " << grade.answer << " at c = " << kC[point] << ", k = " << kK[point];
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "base/errors.h"
@@ -32,7 +33,7 @@ class IntegralRoutesTest : public DeriveTest {
     gAutoCasingOn = 0;
     for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
     for (const char* name : {"x", "y"}) NewDeclarationByName(name, kKindVariable, Root());
-    for (const char* name : {"p", "q"})
+    for (const char* name : {"p", "q", "c"})
       DeclareKnowledge(DeclareTestName(name, kKindConstant), kClassConstant);
     DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
   }
@@ -71,6 +72,38 @@ TEST_F(IntegralRoutesTest, SimplifyNeverGivesAnAntiderivativesJumpAsTheValue) {
     const std::string answer = After(c.text, SimplifyCommand);
     if (HoldsIntegral(answer)) continue;
     EXPECT_NEAR(Value(answer), c.value, 1e-8) << c.text << " gave " << answer;
+  }
+}
+
+// With a parameter c without a value the answer could not be calculated, so its check against the
+// numeric integral was skipped and the tan(x/2) antiderivative's jump was lost: 1/(c + cos x)
+// from 0 to 2 pi simplified to 0, Evaluate At of 1/(1 + c sin^2 x) from 0 to pi gave 0. The
+// command keeps the integral or gives its value at each value of c tried.
+TEST_F(IntegralRoutesTest, AParameterNeverHidesAJumpOfTheAntiderivative) {
+  const struct {
+    const char* text;
+    const char* definite;  // the same integral, for its numeric value
+  } kCases[] = {
+      {"integral((1/(c+cos(x)))*d*x,0,2*pi)", "integral((1/(c+cos(x)))*d*x,0,2*pi)"},
+      {"at(integral((1/(1+c*sin(x)^2))*d*x),x=0,x=pi)", "integral((1/(1+c*sin(x)^2))*d*x,0,pi)"},
+      {"at(integral((1/(c+sin(x)))*d*x),x=0,x=2*pi)", "integral((1/(c+sin(x)))*d*x,0,2*pi)"},
+      {"integral((1/(p+q*cos(x)))*d*x,0,2*pi)", "integral((1/(p+q*cos(x)))*d*x,0,2*pi)"},
+      {"at(integral((p*x^2+q)*d*x),x=0,x=3)", "integral((p*x^2+q)*d*x,0,3)"},
+  };
+  for (const auto& c : kCases) {
+    const std::string answer = After(c.text, SimplifyCommand);
+    if (HoldsIntegral(answer)) continue;
+    for (double value : {1.7, 2.9, 5.3}) {
+      // c and p above 1 and q below p, where each integral converges.
+      auto at = [&](const std::string& text) {
+        static const std::regex kAboveOne("\\b[cp]\\b"), kBelow("\\bq\\b");
+        const std::string above = "(" + std::to_string(value + 1) + ")";
+        return std::regex_replace(std::regex_replace(text, kAboveOne, above), kBelow,
+                                  "(" + std::to_string(value) + ")");
+      };
+      EXPECT_NEAR(Value(at(answer)), Value(at(c.definite)), 1e-6)
+          << c.text << " gave " << answer << " at parameter " << value;
+    }
   }
 }
 
