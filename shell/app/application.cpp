@@ -669,8 +669,14 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     return false;
   }
   PrepareCrashReport();
+  // The notebooks named on the command line open as every other open does: a long one shows the
+  // wait cursor and Escape stops it.
+  Poll().suppressed = false;
   int opened = 0;
-  for (const std::string& path : line.files) opened += OpenStartupFile(&path) ? 1 : 0;
+  for (const std::string& path : line.files) {
+    EndBusyStretch();
+    opened += OpenStartupFile(&path) ? 1 : 0;
+  }
   if (opened == 0) OpenStartupFile(nullptr);
   // The front notebook's palette comes up beside it.
   RunGuarded([] { ApplyPaletteSettings(); });
