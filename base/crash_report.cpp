@@ -103,7 +103,7 @@ void InstallCrashHandlers() {
   action.sa_handler = CrashSignalHandler;
   sigemptyset(&action.sa_mask);
   // A crash inside the handler ends the process as the system ends it.
-  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_ONSTACK | SA_RESETHAND);
   for (const CrashSignal& crash : kCrashSignals) sigaction(crash.number, &action, nullptr);
 }
 
