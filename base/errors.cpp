@@ -1,8 +1,5 @@
 #include "base/errors.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +8,7 @@
 
 #include "base/alerts.h"
 #include "base/app_text.h"
+#include "base/crash_report.h"
 #include "base/host.h"
 #include "base/system_utils.h"
 
@@ -27,28 +25,8 @@ int gNoRaiseScopes = 0;
 // an unwinding exception.
 bool MayRaise() { return gNoRaiseScopes == 0 && std::uncaught_exceptions() == 0; }
 
-constexpr int kCrashSignals[] = {SIGFPE, SIGSEGV, SIGABRT, SIGILL};
-
 void TripleBeep() {
   for (int i = 0; i < 3; ++i) PlayAlertBeep();
-}
-
-// The apology, prepared before the handlers are installed, since a handler may not load it.
-char gCrashMessage[512];
-size_t gCrashMessageLength = 0;
-
-void PrepareCrashMessage() {
-  std::snprintf(gCrashMessage, sizeof gCrashMessage, "%s\n", CrashText());
-  gCrashMessageLength = std::strlen(gCrashMessage);
-}
-
-// A crash signal: the process is in an unknown state, so the handler does only what is safe in
-// a signal handler: it writes the prepared apology and ends the process. Nothing is saved and
-// nothing is promised: a broken process must not write over the user's files.
-[[noreturn]] void CrashSignalHandler(int) {
-  ssize_t written = ::write(STDERR_FILENO, gCrashMessage, gCrashMessageLength);
-  static_cast<void>(written);
-  ::_exit(kCrashExitCode);
 }
 
 }  // namespace
@@ -138,10 +116,7 @@ void InitErrors(bool installCrashHandlers) {
   gDepth = 0;
   gAssertionInProgress = false;
   InitAlertTexts();
-  if (installCrashHandlers) {
-    PrepareCrashMessage();
-    for (int s : kCrashSignals) std::signal(s, CrashSignalHandler);
-  }
+  if (installCrashHandlers) InstallCrashHandlers();
 }
 
 void TermErrors() { FreeAlertTexts(); }

@@ -91,8 +91,8 @@ int RunGuarded(Body&& body) {
 constexpr int kCrashExitCode = 255;
 
 // Module set-up and shutdown. InitErrors loads the crash text and the caption; with
-// `installCrashHandlers` a crash signal writes the apology to the standard error and ends the
-// process at once, saving nothing (only work that is safe in a signal handler).
+// `installCrashHandlers` a crash signal writes the apology, the signal and the stack to the
+// standard error and the crash report, and ends the process at once (base/crash_report.h).
 void InitErrors(bool installCrashHandlers);
 void TermErrors();
 

@@ -57,7 +57,10 @@ void FailSaveKeepingCopy(int errorNumber, const char* path, const char* keptCopy
 }
 
 void FormatFileErrorText(int id, char* buffer, size_t size) {
-  const char* reason = std::strerror(FileErrorNumber(id));
+  const int number = FileErrorNumber(id);
+  const char* reason = number == kNotRegularFileError
+                           ? FindStringResource(static_cast<unsigned>(kStrNotRegularFile))
+                           : std::strerror(number);
   if (id != gLastFileErrorId) {
     FormatTemplate(buffer, size, kStrFileFailed, reason);
     return;

@@ -25,6 +25,11 @@ enum class FileAction { kRead = 1, kSave = 2 };
 
 constexpr int kFileErrorBase = 0x100000;  // above every string id (they are 16-bit)
 constexpr int kFileErrorNumberLimit = 0x1000;
+// The error number of a path opened for reading that is no regular file (a device, a pipe, a
+// socket, a folder): reading one may wait for a writer or never end, so it is refused at once.
+constexpr int kNotRegularFileError = kFileErrorNumberLimit - 2;
+// Its reason, in place of the system's.
+constexpr int kStrNotRegularFile = 918;
 
 // The failure id of `action` failing with the system's error number.
 int FileErrorId(FileAction action, int errorNumber);

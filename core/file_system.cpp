@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_errors.h"
+
 namespace zv {
 namespace {
 
@@ -22,9 +24,19 @@ int LastError() { return errno != 0 ? errno : EIO; }
 }  // namespace
 
 int PosixFileSystem::OpenRead(const char* path, int& fd) {
-  do fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Without waiting: the open of a pipe would wait for a writer.
+  do fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   while (fd < 0 && errno == EINTR);
-  return fd < 0 ? LastError() : 0;
+  if (fd < 0) return LastError();
+  struct stat info;
+  int error = ::fstat(fd, &info) != 0 ? LastError() : S_ISREG(info.st_mode) ? 0 : kNotRegularFileError;
+  const int flags = error == 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (error == 0 && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) error = LastError();
+  if (error != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
 }
 
 int PosixFileSystem::CreateExclusive(const char* path, unsigned mode, int& fd) {

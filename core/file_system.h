@@ -38,6 +38,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Opens a regular file for reading; anything else at the path (a device, a pipe, a folder) is
+  // not opened, and gives kNotRegularFileError at once.
   virtual int OpenRead(const char* path, int& fd) = 0;
   // Creates a new file; EEXIST when the name is taken (an existing file is never opened).
   virtual int CreateExclusive(const char* path, unsigned mode, int& fd) = 0;

@@ -52,27 +52,44 @@ constexpr int kStrChangedOnDisk = 903;
 constexpr int kStrOpeningProgress = 1561;
 constexpr int kRecordMarkAlternative = 0xFF;
 
-// Skips to just after the next byte equal to mark; 617 at the end.
-void SkipPast(int mark) {
-  for (int c = ReadByteOrFail(); c != mark; c = ReadByteOrFail()) {
+// How far the header's search for its record marks goes: a file without them near its start is
+// no notebook, and is refused without being read to its end (a file of zeros can be gigabytes).
+constexpr int64_t kHeaderSearchLimit = int64_t{1} << 20;
+
+// The header's bytes up to its window record, counted against kHeaderSearchLimit.
+class HeaderSearch {
+ public:
+  // The next byte; 617 at the end or once the limit is reached.
+  int Next() {
+    if (++read_ > kHeaderSearchLimit) Fail(kErrDataError);
+    return ReadByteOrFail();
   }
-}
+  // Skips to just after the next byte equal to mark.
+  void SkipPast(int mark) {
+    while (Next() != mark) {
+    }
+  }
+
+ private:
+  int64_t read_ = 0;
+};
 
 // The header of a file up to and including its window record.
 void ReadNotebookHeader(char* name, char* address, WindowRecord& window) {
   int c = ReaderStream().getc();
   if (c == kEndOfStream) Fail(kErrEmptyFile);
-  if (c == 'x') c = ReadByteOrFail();
+  HeaderSearch search;
+  if (c == 'x') c = search.Next();
   if (c == kRecordMarkAlternative) {
-    if (ReadByteOrFail() != 'v') Fail(kErrDataError);
+    if (search.Next() != 'v') Fail(kErrDataError);
     ReadFormatVersion();
-    SkipPast(kRecordMarkAlternative);
+    search.SkipPast(kRecordMarkAlternative);
   } else {
-    if (c != '~') SkipPast('~');
-    while (ReadByteOrFail() != 'v') SkipPast('~');
+    if (c != '~') search.SkipPast('~');
+    while (search.Next() != 'v') search.SkipPast('~');
     ReadAuthorFields(name, address);
   }
-  SkipPast('w');
+  search.SkipPast('w');
   ReadWindowRecord(window);
 }
 

@@ -54,7 +54,7 @@ constexpr int kErrPasteTooManyTerms = 914;
 constexpr int kStrPastingProgress = 1560;
 // "Sorry, this cannot be pasted: its brackets are nested more than 400 levels deep ..."
 constexpr int kErrPasteBracketsTooDeep = 915;
-// "Sorry, this cannot be pasted: its more than 4,000 lines run together into one expression ..."
+// "Sorry, this cannot be pasted: it is more than 4,000 lines run together into one expression ..."
 constexpr int kErrPasteTooManyLines = 916;
 // "Sorry, this cannot be pasted: its notebook text has a data error."
 constexpr int kErrPasteDataError = 917;

@@ -40,6 +40,7 @@
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
 #include "shell/app/command_line.h"
+#include "shell/app/crash_notice.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
@@ -544,19 +545,22 @@ bool UpdateRegistrationFor(const CommandLine& line) {
   return false;
 }
 
+// Whether a notebook window came of it: one that failed to read (its alert shown) or was stopped
+// with Escape counts as none.
 bool OpenStartupFile(const std::string* path) {
+  NotebookView* view = nullptr;
   const int failure = RunGuarded([&] {
     if (path != nullptr) {
       const char type = FileTypeOfExtension(PathExtension(path->c_str()));
       if (type == 'N')
-        OpenNotebookByPath(path->c_str(), true);
+        view = OpenNotebookByPath(path->c_str(), true);
       else
-        OpenNotebookOrItsRecovery(path->c_str());
+        view = OpenNotebookOrItsRecovery(path->c_str());
     } else {
-      NewNotebook();
+      view = NewNotebook();
     }
   });
-  if (failure == 0) return true;
+  if (failure == 0) return view != nullptr;
   ClearFailing();
   AlertById(failure);
   return false;
@@ -664,8 +668,15 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     AlertById(failure);
     return false;
   }
+  PrepareCrashReport();
+  // The notebooks named on the command line open as every other open does: a long one shows the
+  // wait cursor and Escape stops it.
+  Poll().suppressed = false;
   int opened = 0;
-  for (const std::string& path : line.files) opened += OpenStartupFile(&path) ? 1 : 0;
+  for (const std::string& path : line.files) {
+    EndBusyStretch();
+    opened += OpenStartupFile(&path) ? 1 : 0;
+  }
   if (opened == 0) OpenStartupFile(nullptr);
   // The front notebook's palette comes up beside it.
   RunGuarded([] { ApplyPaletteSettings(); });

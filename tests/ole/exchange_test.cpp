@@ -634,7 +634,7 @@ TEST_F(Exchange, APasteRefusalNamesTheLimitItPassed) {
     const char* refusal;  // null when the text pastes
   } cases[] = {
       {"4,100 lines", lines(4100),
-       "Sorry, this cannot be pasted: its more than 4,000 lines run together into one expression "
+       "Sorry, this cannot be pasted: it is more than 4,000 lines run together into one expression "
        "nested more than 4,000 levels deep, deeper than Zorvanta can save.  Paste fewer lines at "
        "a time."},
       {"3,900 lines", lines(3900), nullptr},

@@ -159,6 +159,10 @@ bool IsTypingCode(int code) {
     case kCmdDelete:
     case kCmdIndentLeft:
     case kCmdIndentRight:
+    // Escape's command leaves the formula the caret is in: with nothing selected there is none to
+    // leave, and Escape must not change the notebook by starting a statement (pressed a moment
+    // after a long open or computation ended, it was meant to stop that).
+    case kCmdSelectGroup:
       return false;
     default:
       return true;

@@ -22,6 +22,7 @@
 #include "core/notebook_view.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
@@ -90,6 +91,17 @@ class BetweenCommands : public test::DialogProgramTest {
     const std::string path = (folder_ / name).string();
     ChooseFile(path);
     ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+    return path;
+  }
+  // The front notebook saved as "long.zvn" with 4,000 statements added, whose open lasts long
+  // enough for the interrupt poll under the clock of a long open below.
+  std::string SaveLongNotebook() {
+    const std::string path = SaveAs("long.zvn");
+    std::string text = ReadAll(path);
+    std::string rows;
+    for (int i = 0; i < 4000; ++i) rows += "~A(x^2+3*x*y-7=y)~p0\r\n0 ";
+    text.insert(text.rfind("~e"), rows);
+    std::ofstream(path, std::ios::binary) << text;
     return path;
   }
   void ChooseFile(const std::string& path) {
@@ -180,12 +192,16 @@ TEST_F(BetweenCommands, ARecoveryCopyNewerThanTheNotebookIsOfferedWhenItOpensAga
 // Every text the status line shows meanwhile is kept.
 win::DWORD gOpenTicks = 0;
 bool gEscapeWhileReading = false;
+// Where a person's key goes: the front notebook window, else (at start-up) the main window.
+QWidget* KeyTarget() {
+  return FrontNotebookWidget() != nullptr ? test::NotebookClient() : App().frame->widget->client();
+}
 std::vector<std::string> gStatusSeen;
 win::DWORD OpenTicks() {
   gOpenTicks += 50;
   if (gEscapeWhileReading && StatusText().rfind("Opening: ", 0) == 0) {
     gEscapeWhileReading = false;
-    QTimer::singleShot(0, [] { QTest::keyPress(test::NotebookClient(), Qt::Key_Escape); });
+    QTimer::singleShot(0, [] { QTest::keyPress(KeyTarget(), Qt::Key_Escape); });
   }
   if (gStatusSeen.empty() || gStatusSeen.back() != StatusText()) gStatusSeen.push_back(StatusText());
   return gOpenTicks;
@@ -198,12 +214,8 @@ TEST_F(BetweenCommands, ALongOpenSaysHowFarItHasReadAndEscapeStopsIt) {
   // Escape pressed an odd number of times before, as a person leaves an edit with it: the key's
   // state as of the last message handled then reads toggled.
   if ((win::GetKeyState(win::VK_ESCAPE) & 1) == 0) test::PressKey(Qt::Key_Escape);
-  const std::string path = SaveAs("long.zvn");
-  std::string text = ReadAll(path);
-  std::string rows;
-  for (int i = 0; i < 4000; ++i) rows += "~A(x^2+3*x*y-7=y)~p0\r\n0 ";
-  text.insert(text.rfind("~e"), rows);
-  std::ofstream(path, std::ios::binary) << text;
+  const std::string path = SaveLongNotebook();
+  const std::string text = ReadAll(path);
   NotebookWidget* saved = FrontNotebookWidget();
   ChooseMenu(kFileMenuPosition, kMenuNewNotebook);
   ASSERT_NE(FrontNotebookWidget(), saved);
@@ -249,6 +261,57 @@ TEST_F(BetweenCommands, ALongOpenSaysHowFarItHasReadAndEscapeStopsIt) {
     }
   }
   EXPECT_EQ(ReadAll(path), text);
+}
+
+// A notebook named on the command line opens as every open does: Escape pressed while it reads
+// stops it at start-up too. The user is told, nothing half-opened is left, and the program starts
+// with a new notebook as when no file is named.
+TEST_F(BetweenCommands, EscapeStopsTheOpenOfANotebookNamedOnTheCommandLine) {
+  const std::string path = SaveLongNotebook();
+  const std::string text = ReadAll(path);
+  messages_.clear();
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+  gOpenTicks = win::GetTickCount();
+  gEscapeWhileReading = true;
+  win::SetTickClock(OpenTicks);
+  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
+  win::SetTickClock(nullptr);
+  QTest::keyRelease(KeyTarget(), Qt::Key_Escape);
+  Pump();
+  EXPECT_FALSE(gEscapeWhileReading);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].find("Canceled by User Interrupt"), 0u) << messages_[0];
+  EXPECT_EQ(FindViewOfPath(path.c_str()), nullptr);
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  EXPECT_TRUE(FrontNotebookWidget()->view()->untitled);
+  EXPECT_FALSE(gCurDoc->modified);
+  // The program answers keys as before.
+  TypeText("a+b");
+  EXPECT_EQ(StatementTexts(), (Statements{"a+b"}));
+  EXPECT_EQ(ReadAll(path), text);
+}
+
+// Escape pressed just after a long open finished, as a person presses it a moment too late to
+// stop the open, leaves the notebook as it was read: unchanged, its title without the mark of
+// changes.
+TEST_F(BetweenCommands, EscapeJustAfterALongOpenLeavesTheNotebookUnchanged) {
+  const std::string path = SaveLongNotebook();
+  NotebookWidget* saved = FrontNotebookWidget();
+  ChooseMenu(kFileMenuPosition, kMenuNewNotebook);
+  saved->pane()->close();
+  Pump();
+  messages_.clear();
+  gOpenTicks = win::GetTickCount();
+  win::SetTickClock(OpenTicks);
+  ChooseFile(path);
+  ChooseMenu(kFileMenuPosition, kMenuOpenNotebook);
+  win::SetTickClock(nullptr);
+  ASSERT_NE(FindViewOfPath(path.c_str()), nullptr);
+  test::PressKey(Qt::Key_Escape);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(FrontNotebookWidget()->view(), FindViewOfPath(path.c_str()));
+  EXPECT_FALSE(FrontNotebookWidget()->view()->doc->modified);
 }
 
 TEST_F(BetweenCommands, TheEndOfTheSessionAsksAboutUnsavedChangesAndCancelKeepsIt) {

@@ -49,13 +49,51 @@ enum class Action {
   kCopyPaste,
   kGraph,
   kComment,
-  kSaveAndReopen
+  kSaveAndReopen,
+  kKey,
+  kShiftClick,
+  kDrag,
+  kMenuItem,
+  kLargeAndSmallNumbers
 };
 // Save and reopen is left out of the draw until Close Notebook after a save by the menu is
 // understood in this driver (it left the window open); kSaveAndReopen is taken by hand.
 constexpr Action kActions[] = {
     Action::kType, Action::kType,   Action::kCompute,   Action::kCompute, Action::kUndo,
     Action::kRedo, Action::kDelete, Action::kCopyPaste, Action::kGraph,   Action::kComment};
+// Every kind: also the editor's keys, Shift-clicks, drags, the Compute menu's other items and a
+// statement of numbers near the limits of the arithmetic.
+constexpr Action kEveryAction[] = {
+    Action::kType,      Action::kType,       Action::kCompute, Action::kCompute,  Action::kUndo,
+    Action::kRedo,      Action::kDelete,     Action::kCopyPaste, Action::kGraph,  Action::kComment,
+    Action::kKey,       Action::kKey,        Action::kKey,     Action::kShiftClick, Action::kDrag,
+    Action::kMenuItem,  Action::kMenuItem,   Action::kLargeAndSmallNumbers};
+
+// The editor's keys, with the modifiers held.
+struct Key {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+};
+constexpr Key kKeys[] = {{Qt::Key_Home, {}},          {Qt::Key_End, {}},
+                         {Qt::Key_Left, {}},          {Qt::Key_Right, {}},
+                         {Qt::Key_Up, {}},            {Qt::Key_Down, {}},
+                         {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+                         {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_End, Qt::ShiftModifier},
+                         {Qt::Key_Backspace, {}},     {Qt::Key_Delete, {}},
+                         {Qt::Key_Return, {}},        {Qt::Key_Tab, {}}};
+
+// The Compute menu's items and those of its submenus that work on a selected statement.
+constexpr int kComputeItems[] = {
+    kMenuCalculate,        kMenuSimplify,          kMenuExpand,           kMenuCollect,
+    kMenuUnCalculate,      kMenuIsolate,           kMenuApply,            kMenuTransform,
+    kMenuMiniExpand,       kMenuSubstitute,        kMenuCommute,          kMenuMoveOver,
+    kMenuFactor,           kMenuFactorNice,        kMenuFactorOverReals,  kMenuRoundNearest,
+    kMenuRoundDown,        kMenuRoundUp,           kMenuFactorPairs,      kMenuReduceRoot,
+    kMenuRationalizeDenominator, kMenuRealPart,    kMenuImaginaryPart,    kMenuComplexConjugate,
+    kMenuCompleteSquare,   kMenuSolveByFactoring,  kMenuSolveByNewton,    kMenuTaylorSeries,
+    kMenuLimitsViaFactoring, kMenuLimitsViaLHopital, kMenuReComputeNow,   kMenuAlwaysReCompute,
+    kMenuBreakCascadeAbove, kMenuBreakCascadeBelow, kMenuMakeWorkingStmt, kMenuStopWorkingStmt,
+    kMenuGuessWorkingStmts};
 
 const char* ActionName(Action action) {
   switch (action) {
@@ -77,6 +115,16 @@ const char* ActionName(Action action) {
       return "comment";
     case Action::kSaveAndReopen:
       return "save and reopen";
+    case Action::kKey:
+      return "key";
+    case Action::kShiftClick:
+      return "shift-click";
+    case Action::kDrag:
+      return "drag";
+    case Action::kMenuItem:
+      return "menu item";
+    case Action::kLargeAndSmallNumbers:
+      return "large and small numbers";
   }
   return "?";
 }
@@ -174,6 +222,35 @@ class RandomActions {
       case Action::kSaveAndReopen:
         SaveCloseAndReopen();
         break;
+      case Action::kKey: {
+        const Key& key = kKeys[Pick(static_cast<int>(std::size(kKeys)))];
+        PressKey(key.key, static_cast<int>(key.modifiers));
+        break;
+      }
+      case Action::kShiftClick: {
+        const ObjHandle row = ARow();
+        if (row == kNoObj) break;
+        QTest::mouseClick(NotebookClient(), Qt::LeftButton, Qt::ShiftModifier, MiddleOfRow(row));
+        break;
+      }
+      case Action::kDrag: {
+        const ObjHandle from = ARow();
+        const ObjHandle to = ARow();
+        if (from == kNoObj) break;
+        const QPoint start = MiddleOfRow(from);
+        const QPoint end = MiddleOfRow(to) + QPoint(Pick(40), 0);
+        DragThrough(NotebookClient(), start, {(start + end) / 2, end});
+        break;
+      }
+      case Action::kMenuItem:
+        if (!ClickARow()) break;
+        ChooseMenu(kComputeMenu, kComputeItems[Pick(static_cast<int>(std::size(kComputeItems)))]);
+        break;
+      case Action::kLargeAndSmallNumbers:
+        ClickBelowTheRows();
+        TypeText("(t*n/1e-300/10+x*2147483648+(2+n)^2)=1.5");
+        PressKey(Qt::Key_Return);
+        break;
     }
     Pump();
   }
@@ -181,17 +258,26 @@ class RandomActions {
  private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-  // Clicks into a statement chosen at random; false when there is none.
-  bool ClickARow() {
+  // A statement chosen at random; none when there is none.
+  ObjHandle ARow() {
     const ObjHandle root = gCurDoc->root;
     std::vector<ObjHandle> rows;
     for (int i = FirstProp(root); i < ChildCount(root); ++i)
       if (TypeOf(ChildAt(root, i)) == 'A' || TypeOf(ChildAt(root, i)) == 'C')
         rows.push_back(ChildAt(root, i));
-    if (rows.empty()) return false;
-    const ObjHandle row = rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
-    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {},
-                      MiddleOf(ChildCount(row) > 0 ? ChildAt(row, 0) : row));
+    if (rows.empty()) return kNoObj;
+    return rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
+  }
+
+  static QPoint MiddleOfRow(ObjHandle row) {
+    return MiddleOf(ChildCount(row) > 0 ? ChildAt(row, 0) : row);
+  }
+
+  // Clicks into a statement chosen at random; false when there is none.
+  bool ClickARow() {
+    const ObjHandle row = ARow();
+    if (row == kNoObj) return false;
+    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, MiddleOfRow(row));
     Pump();
     return true;
   }
@@ -253,7 +339,8 @@ void ExpectReadsBackAsSaved(const std::string& where) {
   CloseFront(copy);
 }
 
-void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder) {
+void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder,
+                      ActionKinds kinds) {
   std::vector<std::string> internalChecks;
   TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
     const std::string shown = text != nullptr ? text : "";
@@ -264,16 +351,22 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
   Pump();
   RandomActions actions(seed, folder);
   std::mt19937 choose(seed * 7919u + 1u);
+  bool readBack = true;
   for (int n = 1; n <= count; ++n) {
     const Action action =
-        kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
+        kinds == ActionKinds::kEvery
+            ? kEveryAction[std::uniform_int_distribution<size_t>(0, std::size(kEveryAction) - 1)(choose)]
+            : kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
     const std::string where = "seed " + std::to_string(seed) + ", action " + std::to_string(n) +
                               " (" + ActionName(action) + ")";
     AnsweringDialogs([&] { actions.Take(action); });
-    EXPECT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
+    ASSERT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;
-    ExpectReadsBackAsSaved(where);
-    if (::testing::Test::HasFailure()) break;
+    // A notebook found saved differently stays different: the actions go on without the check,
+    // whose every later failure would repeat the first, so that a crash or a hang still shows.
+    if (readBack) ExpectReadsBackAsSaved(where);
+    if (::testing::Test::HasFatalFailure()) break;
+    readBack = readBack && !::testing::Test::HasFailure();
   }
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   CloseAllNotebooks(false);

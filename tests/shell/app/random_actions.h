@@ -12,10 +12,16 @@
 
 namespace zv::test {
 
+// Which actions are drawn: those of the notebook's statements and menus (typing, computing, Undo
+// and Redo, deleting, copying, graphs, comments), or every kind, also the editor's keys,
+// Shift-clicks, drags, the Compute menu's other items and numbers near the arithmetic's limits.
+enum class ActionKinds { kStatements, kEvery };
+
 // Starts the program, takes `count` actions chosen by `seed` in its first notebook and ends
 // it; failures are reported through GoogleTest with the seed and the action's number. Files go
 // into folder.
-void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder);
+void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder,
+                      ActionKinds kinds = ActionKinds::kStatements);
 
 // The check after every action: the front notebook's text, read back into a notebook of its own
 // and written again, is the same text (where names the action in the failure).

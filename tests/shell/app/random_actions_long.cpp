@@ -1,5 +1,6 @@
 // The random actions of tests/shell/app/random_actions.h over many seeds and many actions each:
-// too long for every test run, started by hand (ZV_SEEDS=first-last, ZV_ACTIONS=count).
+// too long for every test run, started by hand (ZV_SEEDS=first-last, ZV_ACTIONS=count; every kind
+// of action unless ZV_EVERY_KIND=0).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,8 +25,10 @@ TEST_F(RandomActionsLong, ManySeeds) {
   const int first = std::atoi(seeds.c_str());
   const int last = dash == std::string::npos ? first : std::atoi(seeds.c_str() + dash + 1);
   const int actions = FromEnvironment("ZV_ACTIONS", 150);
+  const ActionKinds kinds = FromEnvironment("ZV_EVERY_KIND", 1) != 0 ? ActionKinds::kEvery
+                                                                    : ActionKinds::kStatements;
   for (int seed = first; seed <= last; ++seed)
-    RunRandomActions(static_cast<uint32_t>(seed), actions, folder_);
+    RunRandomActions(static_cast<uint32_t>(seed), actions, folder_, kinds);
 }
 
 // Seed 71 pastes rows holding a graph's declarations of its ranges into another graph, whose

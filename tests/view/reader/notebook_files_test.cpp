@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "base/errors.h"
+#include "base/file_errors.h"
 #include "base/memory.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -440,6 +442,55 @@ TEST_F(ReaderTest, AFileReplacedWhileTheSaveRunsIsNeverOverwritten) {
   EXPECT_NE(host_.boxes.back().text.find("was changed or replaced on disk since"),
             std::string::npos);
   EXPECT_EQ(ReadFile(path), kTwoStatements);
+}
+
+// Counts the bytes read from files.
+class CountingReads : public PosixFileSystem {
+ public:
+  CountingReads() : previous_(SetFileSystem(this)) {}
+  ~CountingReads() override { SetFileSystem(previous_); }
+  int Read(int fd, void* buffer, size_t size, size_t& got) override {
+    const int error = PosixFileSystem::Read(fd, buffer, size, got);
+    bytesRead += static_cast<int64_t>(got);
+    return error;
+  }
+  int64_t bytesRead = 0;
+
+ private:
+  FileSystem* previous_;
+};
+
+// What is no notebook is refused at once, never read to its end: a link to a device that never
+// ends, a pipe (whose open would wait for a writer that never comes), a folder, and a sparse file
+// of 4 GB of zeros with no record mark, of which only the start is searched.
+TEST_F(ReaderTest, WhatIsNoNotebookIsRefusedWithoutBeingReadToItsEnd) {
+  const ScratchFolder folder;
+  const std::string device = folder / "zero.zvn";
+  const std::string pipe = folder / "pipe.zvn";
+  const std::string directory = folder / "folder.zvn";
+  const std::string zeros = folder / "zeros.zvn";
+  ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directory(directory);
+  { std::ofstream(zeros, std::ios::binary) << '\0'; }
+  std::filesystem::resize_file(zeros, uint64_t{4} << 30);
+  const int notAFile = FileErrorId(FileAction::kRead, kNotRegularFileError);
+  const struct {
+    std::string path;
+    int refusal;
+  } cases[] = {{device, notAFile}, {pipe, notAFile}, {directory, notAFile}, {zeros, kErrDataError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CountingReads counting;
+    EXPECT_EQ(RunGuarded([&] { OpenNotebookFile(c.path.c_str(), false); }), c.refusal);
+    EXPECT_LE(counting.bytesRead, int64_t{2} << 20);
+    EXPECT_EQ(FindViewOfPath(c.path.c_str()), nullptr);
+  }
+  char text[512];
+  FormatFileErrorText(notAFile, text, sizeof text);
+  EXPECT_EQ(std::string(text), "Could not read the file \"" + directory +
+                                   "\": it is not a file of data but a device, a pipe or a "
+                                   "folder, which Zorvanta does not read.");
 }
 
 }  // namespace
