@@ -19,7 +19,8 @@ int16_t NoUserHost::KeyState(int) { return 0; }
 int16_t NoUserHost::AsyncKeyState(int) { return 0; }
 bool NoUserHost::PeekKeyMessage(KeyMessage&) { return false; }
 void NoUserHost::PeekAnyMessage() {}
-bool NoUserHost::KeyOrButtonQueued() { return false; }
+NewPress NoUserHost::NewKeyOrButtonPress() { return NewPress::kNone; }
+void NoUserHost::ForgetEscape() {}
 bool NoUserHost::HasActivePane() { return false; }
 void NoUserHost::BeginBusyCursor() {}
 int NoUserHost::AskDeclareName(int, const char*, const int*, int&) { return kDeclareCancel; }

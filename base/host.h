@@ -31,6 +31,9 @@ struct KeyMessage {
   unsigned message;   // WM_KEYDOWN (0x100) .. 0x108
   unsigned virtualKey;
 };
+// A key or mouse-button press posted since the host was last asked (NewKeyOrButtonPress), with
+// Escape told apart.
+enum class NewPress { kNone, kPress, kEscape };
 constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_SYSKEYDOWN = 0x0104;
 constexpr int VK_ESCAPE = 27;
@@ -156,8 +159,13 @@ class Host {
   virtual bool PeekKeyMessage(KeyMessage& message) = 0;
   // Looks at the message queue without removing anything (keeps the program responsive).
   virtual void PeekAnyMessage() = 0;
-  // Whether a key or a mouse-button message is waiting, and whether a pane is active.
-  virtual bool KeyOrButtonQueued() = 0;
+  // Whether a key or mouse button was pressed since the last call (a press posted to the queue
+  // since then and still waiting there: nothing is removed; releases do not count), and whether
+  // one of those presses is Escape.
+  virtual NewPress NewKeyOrButtonPress() = 0;
+  // Drops the queued messages of the Escape key, whose press has done its job.
+  virtual void ForgetEscape() = 0;
+  // Whether a pane is active.
   virtual bool HasActivePane() = 0;
   // The wait cursor of a busy stretch.
   virtual void BeginBusyCursor() = 0;
@@ -240,7 +248,8 @@ class NoUserHost : public Host {
   int16_t AsyncKeyState(int virtualKey) override;
   bool PeekKeyMessage(KeyMessage& message) override;
   void PeekAnyMessage() override;
-  bool KeyOrButtonQueued() override;
+  NewPress NewKeyOrButtonPress() override;
+  void ForgetEscape() override;
   bool HasActivePane() override;
   void BeginBusyCursor() override;
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;

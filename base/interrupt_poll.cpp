@@ -72,15 +72,23 @@ void PollInterrupt() { PollCharging(true); }
 
 void PollRecordStep() { PollCharging(++Poll().recordSteps % kRecordStepsPerCharge == 0); }
 
-bool UserInputPending() {
+UserInput PendingUserInput() {
   Host& host = CurrentHost();
-  if (!host.HasActivePane()) return false;
+  if (!host.HasActivePane()) return UserInput::kNone;
   PollState& poll = Poll();
-  if (poll.keyWhilePolling) {
-    poll.keyWhilePolling = false;
-    return true;
-  }
-  return host.KeyOrButtonQueued();
+  const NewPress press = host.NewKeyOrButtonPress();
+  if (press == NewPress::kEscape) return UserInput::kEscape;
+  const bool noted = poll.keyWhilePolling;
+  poll.keyWhilePolling = false;
+  return noted || press == NewPress::kPress ? UserInput::kInput : UserInput::kNone;
+}
+
+bool UserInputPending() { return PendingUserInput() != UserInput::kNone; }
+
+void RaiseEscapeInterrupt() {
+  CurrentHost().ForgetEscape();
+  Poll().escapeReported = true;
+  Fail(kErrUserInterrupt);
 }
 
 }  // namespace zv

@@ -47,7 +47,15 @@ class QuietPolls {
 };
 // Ends the busy stretch (the idle pass and menu opening call it).
 void EndBusyStretch();
-// Whether the user pressed a key or mouse button that has not been handled yet.
+// What the user pressed since the last look: a key or mouse-button press posted to the queue
+// since then (it stays queued for its own handling), or a key press the poll noted; Escape told
+// apart. Nothing while no pane is active.
+enum class UserInput { kNone, kInput, kEscape };
+UserInput PendingUserInput();
+// Whether PendingUserInput finds anything.
 bool UserInputPending();
+// Escape found pending: its key has done its job (its queued messages go) and the user's
+// interrupt is raised (594), as the poll raises it.
+[[noreturn]] void RaiseEscapeInterrupt();
 
 }  // namespace zv

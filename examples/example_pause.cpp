@@ -9,7 +9,10 @@ void ExamplePause() {
   Host& host = CurrentHost();
   const uint32_t deadline = host.Ticks() / 1000 + 2;
   for (;;) {
-    if (UserInputPending()) return;
+    const UserInput input = PendingUserInput();
+    // Escape ends the lesson here and now, whatever the lesson would do next.
+    if (input == UserInput::kEscape) RaiseEscapeInterrupt();
+    if (input != UserInput::kNone) return;
     if (host.Ticks() / 1000 > deadline) return;
     PollInterrupt();
   }

@@ -283,7 +283,7 @@ LessonPictureLook InitLessonPictureFonts() {
 }
 
 void DrawLessonDrawing(oGr& port, const LessonDrawing& drawing, ZonePoint at,
-                       const LessonPictureLook& look) {
+                       const LessonPictureLook& look, bool clear) {
   const Zone rect{at.x, at.y, at.x + drawing.width, at.y + drawing.height, 0, 0};
   // The marks stay inside the picture, also those that clip themselves and then give the port
   // its whole bounds back (the palette's buttons).
@@ -295,11 +295,11 @@ void DrawLessonDrawing(oGr& port, const LessonDrawing& drawing, ZonePoint at,
                  0,
                  0};
   port.clip = port.bounds;
-  port.paintZone(rect, kWhiteColour);
+  if (!clear) port.paintZone(rect, kWhiteColour);
   for (const LessonMark& mark : drawing.marks) DrawMark(port, mark, at, look);
   port.bounds = bounds;
   port.clip = clip;
-  port.frameZone(Around(rect, 1), 1, kBlackColour, kSolidPattern, kCopyMode);
+  if (!clear) port.frameZone(Around(rect, 1), 1, kBlackColour, kSolidPattern, kCopyMode);
 }
 
 }  // namespace zv

@@ -20,9 +20,9 @@ struct LessonPictureLook {
 };
 LessonPictureLook InitLessonPictureFonts();
 
-// Draws the picture with its top-left corner at `at` (pixels), clipped to its size and framed by
-// one black pixel around.
+// Draws the picture with its top-left corner at `at` (pixels), clipped to its size: on white and
+// framed by one black pixel around, or, when clear, its marks alone on what is under it.
 void DrawLessonDrawing(oGr& port, const LessonDrawing& drawing, ZonePoint at,
-                       const LessonPictureLook& look);
+                       const LessonPictureLook& look, bool clear = false);
 
 }  // namespace zv

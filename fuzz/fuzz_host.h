@@ -33,7 +33,8 @@ class FuzzHost final : public Host {
   int16_t AsyncKeyState(int) override { return 0; }
   bool PeekKeyMessage(KeyMessage&) override { return false; }
   void PeekAnyMessage() override {}
-  bool KeyOrButtonQueued() override { return false; }
+  NewPress NewKeyOrButtonPress() override { return NewPress::kNone; }
+  void ForgetEscape() override {}
   bool HasActivePane() override { return false; }
   void BeginBusyCursor() override {}
   // The Declare Name question: declared with the proposed kind unless a target says otherwise.

@@ -298,7 +298,7 @@ eRow* RowFromForeignEquation(const ForeignEquation& equation) {
 }
 
 eRow* ImportMathTypeEquation() {
-  AlertById(kStrNotImplemented);
+  InfoAlert(kStrNotImplemented);
   return nullptr;
 }
 

@@ -41,6 +41,7 @@ struct LessonAction {
 struct LessonPicture {
   uint16_t id;
   int16_t x, y;  // dialog units
+  bool clear;    // drawn with its white left transparent and no frame (else opaque, framed in black)
 };
 
 // A rectangle of a step dialog in dialog units; a width of 0 stands for none.
@@ -69,6 +70,7 @@ struct LessonStep {
   std::span<const LessonAction> actions;
   LessonRect view;  // the expression view that shows the step's preview, if any
   LessonRect text;  // where the step text stands when not where its frame puts it
+  int textItem;     // the step text's control: k of the dialog's block of ids (101 for its first text)
   LessonStepFrame frame;
   std::span<const LessonLabel> labels;
   bool okButton;  // the default button reads "OK" in place of "Continue ..."

@@ -39,4 +39,14 @@ bool InputMethodInUse();
 // Drops the queued key messages of one virtual key (a key that has done its job elsewhere).
 void ForgetKeyMessages(int virtualKey);
 
+// The presses (key-downs and mouse-button downs) still queued that were posted after input
+// number `since`, which then becomes the number of the last input posted: whether there is any,
+// and whether Escape is among them. Input is numbered as it is posted; nothing is removed. Lets
+// Qt deliver what it has first.
+struct NewPresses {
+  bool any = false;
+  bool escape = false;
+};
+NewPresses TakeNewPresses(uint64_t& since);
+
 }  // namespace win

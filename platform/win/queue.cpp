@@ -18,6 +18,7 @@ namespace {
 struct Queued {
   MSG message;
   bool input = false;  // carries the modifier state of its moment
+  uint64_t number = 0;  // an input message's place in the order input was posted
   bool shift = false, control = false, alt = false;
 };
 
@@ -35,6 +36,7 @@ UINT_PTR gNextTimerId = 1;
 bool gQuitPending = false;
 int gQuitCode = 0;
 DWORD (*gTickClock)() = nullptr;  // a test's clock in place of the real one
+uint64_t gLastInputNumber = 0;
 MSG gLastMessage;
 
 bool WindowMatches(HWND filter, HWND window) {
@@ -135,6 +137,7 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t
   GetCursorPos(&cursor);
   queued.message = MSG{window, message, wParam, lParam, Now(), cursor, character};
   queued.input = IsInputMessage(message);
+  queued.number = ++gLastInputNumber;
   AsyncModifiers(queued.shift, queued.control, queued.alt);
   gQueue.push_back(queued);
 }
@@ -159,6 +162,39 @@ void ForgetKeyMessages(int virtualKey) {
                                        q.message.wParam == static_cast<WPARAM>(virtualKey);
                               }),
                gQueue.end());
+}
+
+namespace {
+
+bool IsPress(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+NewPresses TakeNewPresses(uint64_t& since) {
+  PumpQt();
+  NewPresses found;
+  for (const Queued& queued : gQueue) {
+    if (!queued.input || queued.number <= since || !IsPress(queued.message.message)) continue;
+    found.any = true;
+    const bool key = queued.message.message == WM_KEYDOWN || queued.message.message == WM_SYSKEYDOWN;
+    found.escape = found.escape || (key && queued.message.wParam == static_cast<WPARAM>(VK_ESCAPE));
+  }
+  since = gLastInputNumber;
+  return found;
 }
 
 void ForgetWindowMessages(HWND window) {

@@ -21,6 +21,7 @@ struct Step {
   std::vector<std::string> pictures;  // "id, x, y"
   std::vector<Action> actions;
   std::string view = "0, 0, 0, 0", text = "0, 0, 0, 0";  // "x, y, width, height"
+  int textItem = 101;  // the step text's control: its number in the dialog's block of ids
   std::string frame = "0, 0, 0, 0, 0, 0, 0";  // size, Continue's corner, Cancel's corner and width
   std::vector<std::string> labels;             // "id, {x, y, width, height}"
   bool ok = false;                             // the default button reads OK
@@ -138,15 +139,35 @@ Lessons Read(std::istream& in) {
       for (std::string picture; words >> picture;) {
         int id, x, y;
         char at, comma;
+        // "id@x,y", or "id@x,y/clear" for a picture drawn white transparent without a frame.
+        const bool clear = picture.ends_with("/clear");
+        if (clear) picture.resize(picture.size() - 6);
         std::istringstream p(picture);
-        if (!(p >> id >> at >> x >> comma >> y) || at != '@' || comma != ',') Die(line, "bad picture " + picture);
-        step.pictures.push_back(std::to_string(id) + ", " + std::to_string(x) + ", " + std::to_string(y));
+        if (!(p >> id >> at >> x >> comma >> y) || at != '@' || comma != ',' || !p.eof())
+          Die(line, "bad picture " + picture);
+        step.pictures.push_back(std::to_string(id) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                                (clear ? "true" : "false"));
       }
       lessons.back().steps.push_back(step);
-    } else if (keyword == "view" || keyword == "text") {
-      if (lessons.empty() || lessons.back().steps.empty()) Die(line, keyword + " before any step");
+    } else if (keyword == "view") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, "view before any step");
+      lessons.back().steps.back().view = Rect(words, line);
+    } else if (keyword == "text") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, "text before any step");
       Step& step = lessons.back().steps.back();
-      (keyword == "view" ? step.view : step.text) = Rect(words, line);
+      // "text x,y,wxh", or "text <id> x,y,wxh" for a step text that is not the dialog's first text.
+      std::vector<std::string> fields;
+      for (std::string field; words >> field;) fields.push_back(field);
+      if (fields.size() == 2) {
+        const int first = (step.dialog - 4097) * 256 + 101;
+        const int id = fields[0].find_first_not_of("0123456789") == std::string::npos ? std::stoi(fields[0]) : 0;
+        if (id < first || id > first + 20) Die(line, "the step text's id must be one of its dialog's");
+        step.textItem = id - first + 101;
+      } else if (fields.size() != 1) {
+        Die(line, "text needs its place, after its id when it has one");
+      }
+      std::istringstream place(fields.back());
+      step.text = Rect(place, line);
     } else if (keyword == "label") {
       if (lessons.empty() || lessons.back().steps.empty()) Die(line, "label before any step");
       int id = 0;
@@ -235,7 +256,7 @@ void Write(const Lessons& all, std::ostream& out) {
       const std::string name = std::to_string(step.dialog);
       out << "    {" << step.dialog << ", "
           << (step.pictures.empty() ? std::string("{}") : "kPictures" + name) << ", kActions" << name
-          << ", {" << step.view << "}, {" << step.text << "}, {" << step.frame << "}, "
+          << ", {" << step.view << "}, {" << step.text << "}, " << step.textItem << ", {" << step.frame << "}, "
           << (step.labels.empty() ? std::string("{}") : "kLabels" + name) << ", "
           << (step.ok ? "true" : "false") << "},\n";
     }

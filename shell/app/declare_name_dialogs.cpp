@@ -5,6 +5,7 @@
 
 #include "base/host.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
@@ -18,10 +19,11 @@ constexpr int kPredefinedResults[3] = {kDeclareFirstMeaning, kDeclareSecondMeani
                                        kDeclareThirdMeaning};
 
 constexpr DeclareNameVariant kVariants[] = {
-    {kDeclareNameDialog, 0, 2151, 2152, win::IDOK, {}, {}, 2153, 2154, 2155, 0},
-    {kDeclareNameOneMeaningDialog, 1, 2408, 2409, 2407, {2405}, {2410}, 2412, 2413, 2415, 2411},
+    {kDeclareNameDialog, 0, 20, 2151, 2152, win::IDOK, {}, {}, 2153, 2154, 2155, 0},
+    {kDeclareNameOneMeaningDialog, 1, 12, 2408, 2409, 2407, {2405}, {2410}, 2412, 2413, 2415, 2411},
     {kDeclareNameTwoMeaningsDialog,
      2,
+     12,
      2665,
      2666,
      2664,
@@ -33,6 +35,7 @@ constexpr DeclareNameVariant kVariants[] = {
      2671},
     {kDeclareNameThreeMeaningsDialog,
      3,
+     12,
      2922,
      2923,
      2921,
@@ -84,6 +87,10 @@ win::INT_PTR DeclareNameProc(win::HWND dialog, win::UINT message, win::WPARAM wP
   switch (message) {
     case win::WM_INITDIALOG:
       InitDeclareName(dialog);
+      return 1;
+    case win::WM_PAINT:
+      PaintDialogPicture(dialog, kDeclarationDecoration, PictureMode::kWhiteTransparent,
+                         {gDeclare.variant->decorationLeft, 12});
       return 1;
     case win::WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);

@@ -24,9 +24,10 @@ void RegisterBigExpand() {
 }
 
 void RegisterPleaseChoose() {
+  // The text and the preview stand right of the rule's icon (at 28, 28).
   Builder four(kChooseFourTemplate, 624, 440);
-  four.Text(3941, {56, 10, 608, 46})
-      .View(kChooseFourPreview, kView, {56, 52, 608, 122})
+  four.Text(3941, {68, 10, 608, 46})
+      .View(kChooseFourPreview, kView, {68, 52, 608, 122})
       .Button(win::IDCANCEL, {16, 396, 126, 424});
   // The result panes, with a strip of the dialog's face between them.
   for (int i = 0; i < 4; ++i)
@@ -35,8 +36,8 @@ void RegisterPleaseChoose() {
       .Button(kBackButton, {380, 396, 490, 424})
       .Register();
   Builder(kChooseTwoTemplate, 680, 510)
-      .Text(4197, {56, 10, 660, 46})
-      .View(kChooseTwoPreview, kView, {56, 52, 660, 114})
+      .Text(4197, {68, 10, 660, 46})
+      .View(kChooseTwoPreview, kView, {68, 52, 660, 114})
       .Button(win::IDCANCEL, {20, 468, 130, 496})
       .View(kChooseTwoFirstPane, kChoiceView, {20, 122, 660, 282})
       .View(kChooseTwoFirstPane + 1, kChoiceView, {20, 286, 660, 450})

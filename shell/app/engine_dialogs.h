@@ -66,6 +66,12 @@ constexpr int kInfoPropositionsText = 6507;
 constexpr int kMoreInfoNameDialog = 4123;
 constexpr int kMoreInfoPredefinedDialog = 4124;
 constexpr int kMoreInfoDerivationDialog = 4125;
+// The pictures some of these dialogs draw on their faces, white transparent, left of their texts:
+// the sign of a declaration ("Declare Name"), a rule's ("Please Choose") and a table's ("New
+// Table", "ODE Solver"), each the 32-pixel icon of its kind of row.
+constexpr unsigned kDeclarationDecoration = 13872;
+constexpr unsigned kRuleDecoration = 13920;
+constexpr unsigned kTableDecoration = 13840;
 // Where the range edits' texts go in a request, in the order of the edits.
 enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
 
@@ -74,6 +80,7 @@ enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
 struct DeclareNameVariant {
   int templateId;
   int meanings;  // how many predefined meanings it offers
+  int decorationLeft;  // where its decoration stands, in pixels from the left (12 from the top)
   int view, combo, userButton;
   int predefinedButtons[3];
   int behavesTexts[3];

@@ -129,14 +129,14 @@ void RegisterStep(const LessonScript& lesson, int step) {
   DialogBuilder builder(dialog, Px(frame.width), Px(frame.height));
   builder.Title(StepTitle(lesson, step));
   if (step + 1 < static_cast<int>(lesson.steps.size())) {
-    builder.Text(StepTextItem(dialog), frame.text);
+    builder.Text(StepTextItem(shown), frame.text);
   } else {
     // The last step also says that the lesson ends with it, in a paragraph of its own that may
     // run on down to the buttons.
     win::RECT text = frame.text;
     text.bottom = std::max(text.bottom, std::min(frame.continueButton.top, frame.cancelButton.top) - Px(2));
-    builder.Text(StepTextItem(dialog), text);
-    builder.Caption(DialogText(StepTextItem(dialog)) + "\n\n" + AppText(kStrLessonOver));
+    builder.Text(StepTextItem(shown), text);
+    builder.Caption(DialogText(StepTextItem(shown)) + "\n\n" + AppText(kStrLessonOver));
   }
   for (const LessonLabel& label : shown.labels) builder.Text(label.id, UnitRect(label.rect));
   if (shown.view.width > 0) builder.View(StepViewItem(dialog), kView, UnitRect(shown.view));
@@ -157,7 +157,7 @@ void DrawStepView(DialogPicture& view) {
 void DrawStepPicture(DialogPicture& port) {
   const LessonPicture* picture = gSteps.drawing;
   if (const LessonDrawing* drawing = picture != nullptr ? FindLessonDrawing(picture->id) : nullptr)
-    DrawLessonDrawing(port, *drawing, {Px(picture->x), Px(picture->y)}, gSteps.look);
+    DrawLessonDrawing(port, *drawing, {Px(picture->x), Px(picture->y)}, gSteps.look, picture->clear);
 }
 
 // The pictures in their order: those made of parts through the port, the others from their
@@ -167,7 +167,8 @@ void PaintStep(win::HWND dialog) {
   win::HDC context = win::BeginPaint(dialog, &paint);
   for (const LessonPicture& picture : gSteps.shown->pictures) {
     if (FindLessonDrawing(picture.id) == nullptr) {
-      DrawBitmapResource(context, picture.id, Px(picture.x), Px(picture.y), PictureMode::kFramed);
+      DrawBitmapResource(context, picture.id, Px(picture.x), Px(picture.y),
+                         picture.clear ? PictureMode::kWhiteTransparent : PictureMode::kFramed);
     } else if (gSteps.pictures != nullptr) {
       gSteps.drawing = &picture;
       gSteps.pictures->paint(context);

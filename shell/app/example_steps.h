@@ -16,8 +16,8 @@ constexpr int kStrLessonSubjects = 1500;  // one per lesson, in menu order
 // What the last step of every lesson adds: the lesson ends with it.
 constexpr int kStrLessonOver = 1485;
 
-// The step text's item of step dialog `dialog`.
-constexpr int StepTextItem(int dialog) { return (dialog - 4097) * 256 + 101; }
+// The step text's item of a step dialog (the dialog's first text unless its step says).
+constexpr int StepTextItem(const LessonStep& step) { return (step.dialog - 4097) * 256 + step.textItem; }
 // The expression view's item of step dialog `dialog`, in the dialog's own block of ids.
 constexpr int StepViewItem(int dialog) { return (dialog - 4097) * 256 + 121; }
 

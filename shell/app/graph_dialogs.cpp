@@ -106,11 +106,7 @@ void RegisterGraphDialogTemplates() {
 
 // Paints the dialog's surface with picture id at (x, y) in dialog units, white transparent.
 void PaintPictureAt(win::HWND dialog, unsigned id, int x, int y) {
-  win::PAINTSTRUCT paint;
-  win::HDC context = win::BeginPaint(dialog, &paint);
-  DrawBitmapResource(context, id, kPixelsPerUnit * x, kPixelsPerUnit * y,
-                     PictureMode::kWhiteTransparent);
-  win::EndPaint(dialog, &paint);
+  PaintDialogPicture(dialog, id, PictureMode::kWhiteTransparent, {kPixelsPerUnit * x, kPixelsPerUnit * y});
 }
 
 // ---- Tag Text ----

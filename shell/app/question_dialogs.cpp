@@ -10,6 +10,7 @@
 #include "core/notebook_doc.h"
 #include "ports/colours.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "view/layout/layout_pass.h"
@@ -98,6 +99,10 @@ win::INT_PTR PleaseChooseProc(win::HWND dialog, win::UINT message, win::WPARAM w
       }
       return 1;
     }
+    case win::WM_PAINT:
+      PaintDialogPicture(dialog, kRuleDecoration, PictureMode::kWhiteTransparent,
+                         gChooser.dialogId == kChooseFourTemplate ? win::POINT{28, 28} : win::POINT{28, 20});
+      return 1;
     case win::WM_DRAWITEM:
       return PaintDialogPictureItem(lParam);
     case win::WM_COMMAND: {

@@ -13,6 +13,7 @@
 #include "numeric/range_fields.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/name_list_row.h"
+#include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
@@ -133,6 +134,11 @@ bool CommonMessage(win::HWND dialog, win::UINT message, win::WPARAM wParam, win:
   }
 }
 
+// "New Table" and "ODE Solver" show a table's icon at their top-left corner.
+void PaintTableDecoration(win::HWND dialog) {
+  PaintDialogPicture(dialog, kTableDecoration, PictureMode::kWhiteTransparent, {16, 12});
+}
+
 void OpenRangeDialog(win::HWND dialog, DialogPosition& position, int viewId) {
   SetCurrentDialog(dialog);
   PlaceDialog(dialog, position);
@@ -181,6 +187,9 @@ win::INT_PTR TableProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
   switch (message) {
     case win::WM_INITDIALOG:
       InitTableDialog(dialog);
+      return 1;
+    case win::WM_PAINT:
+      PaintTableDecoration(dialog);
       return 1;
     case win::WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<win::MEASUREITEMSTRUCT*>(lParam);
@@ -241,6 +250,9 @@ win::INT_PTR OdeProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, wi
       gRange.ready = true;
       return 1;
     }
+    case win::WM_PAINT:
+      PaintTableDecoration(dialog);
+      return 1;
     case win::WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
       if (draw->CtlID != kOdeMethodCombo) return PaintDialogPictureItem(lParam);

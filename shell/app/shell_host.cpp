@@ -201,11 +201,12 @@ void ShellHost::PeekAnyMessage() {
   win::PeekMessage(&peeked, nullptr, 0, 0, win::PM_NOREMOVE);
 }
 
-bool ShellHost::KeyOrButtonQueued() {
-  win::MSG peeked;
-  return win::PeekMessage(&peeked, nullptr, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_NOREMOVE) ||
-         win::PeekMessage(&peeked, nullptr, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_NOREMOVE);
+NewPress ShellHost::NewKeyOrButtonPress() {
+  const win::NewPresses presses = win::TakeNewPresses(lastInputLooked_);
+  return presses.escape ? NewPress::kEscape : presses.any ? NewPress::kPress : NewPress::kNone;
 }
+
+void ShellHost::ForgetEscape() { win::ForgetKeyMessages(win::VK_ESCAPE); }
 
 bool ShellHost::HasActivePane() { return ActivePane() != nullptr; }
 

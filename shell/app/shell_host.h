@@ -23,7 +23,8 @@ class ShellHost : public Host {
   int16_t AsyncKeyState(int virtualKey) override;
   bool PeekKeyMessage(KeyMessage& message) override;
   void PeekAnyMessage() override;
-  bool KeyOrButtonQueued() override;
+  NewPress NewKeyOrButtonPress() override;
+  void ForgetEscape() override;
   bool HasActivePane() override;
   // Long work shows the wait cursor until the next idle step.
   void BeginBusyCursor() override;
@@ -65,6 +66,8 @@ class ShellHost : public Host {
   uint32_t lastInputPump_ = 0;
   int lastAsyncKey_ = -1;
   int16_t lastAsyncState_ = 0;
+  // The number of the last input posted when NewKeyOrButtonPress last looked.
+  uint64_t lastInputLooked_ = 0;
 };
 
 ShellHost& TheShellHost();

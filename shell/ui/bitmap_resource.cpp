@@ -27,10 +27,10 @@ bool DrawBitmapResource(win::HDC context, unsigned id, int x, int y, PictureMode
   return true;
 }
 
-void PaintDialogPicture(win::HWND dialog, unsigned id, PictureMode mode) {
+void PaintDialogPicture(win::HWND dialog, unsigned id, PictureMode mode, win::POINT at) {
   win::PAINTSTRUCT paint;
   win::HDC context = win::BeginPaint(dialog, &paint);
-  DrawBitmapResource(context, id, 1, 1, mode);
+  DrawBitmapResource(context, id, at.x, at.y, mode);
   win::EndPaint(dialog, &paint);
 }
 

@@ -100,6 +100,8 @@ TEST_F(PollTest, SilentWhileADialogOrAlertIsUp) {
   }
 }
 
+// A press is pending once, at the first look after it was queued; it stays queued, to be typed
+// afterwards. Escape is told apart.
 TEST_F(PollTest, OtherKeyMakesInputPendingOnceAndStaysQueued) {
   EXPECT_EQ(PollTimes(1), 0);
   host.QueueKey('A');
@@ -108,9 +110,17 @@ TEST_F(PollTest, OtherKeyMakesInputPendingOnceAndStaysQueued) {
   EXPECT_TRUE(Poll().keyWhilePolling);
   EXPECT_TRUE(UserInputPending());
   EXPECT_FALSE(Poll().keyWhilePolling);
-  EXPECT_TRUE(UserInputPending());  // the key is still in the queue, to be typed afterwards
+  EXPECT_FALSE(UserInputPending());  // looked at already
+  KeyMessage queued{};
+  EXPECT_TRUE(host.PeekKeyMessage(queued));
+  EXPECT_EQ(queued.virtualKey, unsigned{'A'});
+  host.QueueKey('B');
+  host.QueueKey(VK_ESCAPE);
   host.SetActivePane(false);
   EXPECT_FALSE(UserInputPending());
+  host.SetActivePane(true);
+  EXPECT_EQ(PendingUserInput(), UserInput::kEscape);
+  EXPECT_EQ(PendingUserInput(), UserInput::kNone);
 }
 
 TEST_F(PollTest, TickWrapStillMeasuresTheStretch) {

@@ -115,7 +115,8 @@ TEST(ForeignEquation, TheImportEntrySaysItIsNotOffered) {
   test::ScriptedHost host;
   EXPECT_EQ(ImportMathTypeEquation(), nullptr);
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text.find(LoadAppString(kStrNotImplemented)), 0u);
+  EXPECT_EQ(host.boxes[0].text, LoadAppString(kStrNotImplemented));
+  EXPECT_NE(host.boxes[0].type & MB_ICONINFORMATION, 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "resources/drawing_resources.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "tests/support/pointer_moves.h"
 
@@ -57,6 +58,24 @@ void MoveDialogBy(QPoint by) {
 }
 
 bool ItemEnabled(int id) { return win::IsWindowEnabled(DialogItem(id)) != 0; }
+
+bool ShowsPictureOnFace(unsigned picture, QPoint at) {
+  const BitmapResource* bitmap = FindBitmapResource(picture);
+  if (bitmap == nullptr) return false;
+  win::HWND dialog = CurrentDialog();
+  win::UpdateWindow(dialog);
+  const QImage shot = dialog->widget->grab().toImage();
+  const QRgb face = shot.pixel(shot.width() - 2, shot.height() - 2);
+  int black = 0;
+  for (int y = 0; y < bitmap->height; ++y)
+    for (int x = 0; x < bitmap->width; ++x) {
+      const bool white = (bitmap->bits[y * bitmap->widthBytes + x / 8] & (0x80 >> (x % 8))) != 0;
+      const QRgb shown = shot.pixel(at.x() + x, at.y() + y);
+      if (white ? shown != face : (shown & 0xFFFFFF) != 0) return false;
+      black += !white;
+    }
+  return black > 0;
+}
 
 bool ShowsSomething(int id) {
   win::HWND item = DialogItem(id);

@@ -35,6 +35,10 @@ void MoveDialogBy(QPoint by);
 bool ItemEnabled(int id);
 // Whether the item's picture on screen has anything but white in it.
 bool ShowsSomething(int id);
+// Whether the dialog that is up shows bitmap resource `picture` on its face with its top-left
+// corner at `at` (client pixels), white transparent: every black pixel of the picture black on the
+// screen, every white one the colour of the dialog's face.
+bool ShowsPictureOnFace(unsigned picture, QPoint at);
 
 // Answers the next colour chooser as a person does, once it is up in front: types `colour`
 // ("#rrggbb") into its colour field and presses Return, or presses Escape when colour is null.

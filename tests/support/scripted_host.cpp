@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/language_class.h"
@@ -76,6 +77,19 @@ int16_t ScriptedHost::KeyState(int virtualKey) {
 int16_t ScriptedHost::AsyncKeyState(int virtualKey) {
   if (virtualKey == VK_ESCAPE && escapeCountdown_ > 0 && --escapeCountdown_ == 0) escapeDown_ = true;
   return (virtualKey == VK_ESCAPE && escapeDown_) ? static_cast<int16_t>(0x8000) : 0;
+}
+
+NewPress ScriptedHost::NewKeyOrButtonPress() {
+  NewPress found = NewPress::kNone;
+  for (size_t i = keysLookedAt_; i < keys_.size(); ++i)
+    found = keys_[i].virtualKey == VK_ESCAPE ? NewPress::kEscape : found == NewPress::kNone ? NewPress::kPress : found;
+  keysLookedAt_ = keys_.size();
+  return found;
+}
+
+void ScriptedHost::ForgetEscape() {
+  std::erase_if(keys_, [](const KeyMessage& key) { return key.virtualKey == VK_ESCAPE; });
+  keysLookedAt_ = std::min(keysLookedAt_, keys_.size());
 }
 
 bool ScriptedHost::PeekKeyMessage(KeyMessage& message) {

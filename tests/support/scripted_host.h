@@ -127,7 +127,9 @@ class ScriptedHost : public Host {
   int16_t AsyncKeyState(int virtualKey) override;
   bool PeekKeyMessage(KeyMessage& message) override;
   void PeekAnyMessage() override { ++queuePeeks; }
-  bool KeyOrButtonQueued() override { return !keys_.empty(); }
+  // The keys queued since the last look (QueueKey queues presses).
+  NewPress NewKeyOrButtonPress() override;
+  void ForgetEscape() override;
   bool HasActivePane() override { return activePane_; }
   void BeginBusyCursor() override { ++busyCursors; }
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
@@ -179,6 +181,7 @@ class ScriptedHost : public Host {
   std::deque<std::function<bool(GraphVariablesRequest&)>> graphVariablesAnswers_;
   std::deque<std::string> chooseNameAnswers_;
   std::deque<KeyMessage> keys_;
+  size_t keysLookedAt_ = 0;  // the first keys_ that NewKeyOrButtonPress has reported
   std::map<int, int16_t> keyStates_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;

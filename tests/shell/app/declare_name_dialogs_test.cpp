@@ -165,5 +165,36 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
   }
 }
 
+// Every variant shows the sign of a declaration (the 32-pixel icon of a declaration's row) at its
+// top-left corner, left of its explanation: the first two as the notebook asks them, the two for
+// names of two and three built-ins as the engine asks them (no built-ins share a name).
+TEST_F(DeclareNameDialogs, EveryVariantShowsTheDeclarationSign) {
+  const auto signShown = [](int left) {
+    return [left] {
+      EXPECT_TRUE(test::ShowsPictureOnFace(kDeclarationDecoration, QPoint(left, 12))) << CurrentDialog()->title;
+      ClickItem(win::IDCANCEL);
+    };
+  };
+  for (const char* typed : {"g=2", "e=1"}) {
+    SCOPED_TRACE(typed);
+    TearDown();
+    SetUp();
+    test::TypeText(typed);
+    script_.Run({signShown(std::string(typed) == "g=2" ? 20 : 12)}, [] {
+      test::SelectStatement();
+      test::ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+    });
+    Pump();
+  }
+  const int meanings[3] = {kBuiltinE, kBuiltinPi, kBuiltinImaginaryUnit};
+  for (int dialog : {kDeclareNameTwoMeaningsDialog, kDeclareNameThreeMeaningsDialog}) {
+    int kind = kKindVariable;
+    int result = 0;
+    script_.Run({signShown(12)}, [&] { result = TheShellHost().AskDeclareName(dialog, "e", meanings, kind); });
+    EXPECT_EQ(result, kDeclareCancel);
+    EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Declare Name"});
+  }
+}
+
 }  // namespace
 }  // namespace zv

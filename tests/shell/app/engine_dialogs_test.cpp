@@ -179,6 +179,8 @@ TEST_F(EngineDialogs, PleaseChooseWithNothingToOfferEndsOnlyByCancel) {
   PendingQuestion pending(expr.get());
   int answer = -1;
   Scripted({[] {
+              // A rule's sign stands left of the question.
+              EXPECT_TRUE(test::ShowsPictureOnFace(kRuleDecoration, QPoint(28, 28)));
               EXPECT_FALSE(test::ItemEnabled(kMoreButton));
               EXPECT_FALSE(test::ItemEnabled(kBackButton));
               EXPECT_TRUE(test::ShowsSomething(kChooseFourPreview));
@@ -190,7 +192,10 @@ TEST_F(EngineDialogs, PleaseChooseWithNothingToOfferEndsOnlyByCancel) {
             }},
            [&] { answer = TheShellHost().RunPleaseChooseDialog(kPleaseChooseFourDialog); });
   EXPECT_EQ(answer, 0);
-  Scripted({[] { test::ClickItem(win::IDCANCEL); }},
+  Scripted({[] {
+              EXPECT_TRUE(test::ShowsPictureOnFace(kRuleDecoration, QPoint(28, 20)));
+              test::ClickItem(win::IDCANCEL);
+            }},
            [&] { answer = TheShellHost().RunPleaseChooseDialog(kPleaseChooseTwoDialog); });
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Please Choose"});

@@ -115,6 +115,8 @@ int ExamplesMenuPosition() {
 
 win::DWORD gTicks = 0;
 win::DWORD TestTicks() { return gTicks; }
+// A clock that moves on a millisecond at every look.
+win::DWORD CreepingTicks() { return ++gTicks; }
 
 bool IsStepDialog() { return CurrentDialog()->title.find(kStepMark) != std::string::npos; }
 
@@ -256,7 +258,7 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
     const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
     ExpectPicturesDrawn(shown);
     const bool last = step + 1 == static_cast<int>(lesson.steps.size());
-    EXPECT_EQ(GetDlgText(StepTextItem(shown.dialog)).ends_with("\n" + AppText(kStrLessonOver)), last)
+    EXPECT_EQ(GetDlgText(StepTextItem(shown)).ends_with("\n" + AppText(kStrLessonOver)), last)
         << lesson.code << " step " << step + 1;
     test::ClickItem(win::IDOK);
   });
@@ -414,6 +416,163 @@ TEST_F(GuidedLessons, ContinueComesBackAfterThePausesThatShowEachAction) {
   EXPECT_EQ(stalePaints_, 0);
 }
 
+// The Return key comes up once the step dialog it closed has gone: on the notebook, which has the
+// keyboard again, as when a person lets go of the key.
+void ReleaseReturnOnceGone(win::HWND dialog) {
+  QTimer::singleShot(0, [dialog] {
+    if (CurrentDialog() == dialog) return ReleaseReturnOnceGone(dialog);
+    QTest::keyRelease(test::NotebookClient(), Qt::Key_Return);
+  });
+}
+
+// Enter on Continue leaves every pause of the next step its time, also when the key comes up
+// after the dialog has gone: a pause lasts over two seconds of the program's clock (which moves
+// on a millisecond at every look here), so a step of p pauses lasts over 2000 p of it.
+TEST_F(GuidedLessons, EnterOnContinueLeavesTheNextStepsPausesTheirTime) {
+  const LessonScript& lesson = Lesson("B1");
+  gTicks = win::GetTickCount();
+  win::SetTickClock(CreepingTicks);
+  hurry_ = false;
+  std::vector<win::DWORD> answeredAt;
+  RunLesson(lesson, [&](int) {
+    answeredAt.push_back(gTicks);
+    win::HWND dialog = CurrentDialog();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyPress(focus != nullptr ? focus : dialog->widget->client(), Qt::Key_Return);
+    ReleaseReturnOnceGone(dialog);
+  });
+  ASSERT_EQ(answeredAt.size(), lesson.steps.size());
+  for (size_t k = 0; k + 1 < lesson.steps.size(); ++k) {
+    const auto& actions = lesson.steps[k].actions;
+    const auto pauses = std::count_if(actions.begin(), actions.end(),
+                                      [](const LessonAction& action) { return action.op == LessonOp::kPause; });
+    EXPECT_GT(answeredAt[k + 1] - answeredAt[k], 2000u * static_cast<unsigned>(pauses)) << "step " << k + 1;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Escape pressed while a lesson pauses ends the lesson there with the alert "Canceled by User
+// Interrupt", whatever the lesson would do next: no later action runs and no later step dialog
+// opens (here the pause before B1 types its first key).
+TEST_F(GuidedLessons, EscapeInAPauseEndsTheLessonWithItsAlert) {
+  const LessonScript& lesson = Lesson("B1");
+  gTicks = win::GetTickCount();
+  win::SetTickClock(TestTicks);
+  hurry_ = false;
+  clockHurry_ = true;
+  bool pressed = false;
+  pauseWatch_ = [&] {
+    if (step_ == 2 && !pressed) {
+      pressed = true;
+      QTest::keyClick(test::NotebookClient(), Qt::Key_Escape);
+    }
+    return false;
+  };
+  RunLesson(lesson);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(shown_.size(), 2u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"?"});
+}
+
+// The dark pixels of a dialog item as the screen shows it.
+int InkOf(int item) {
+  win::HWND window = test::DialogItem(item);
+  if (window == nullptr) return 0;
+  win::UpdateWindow(window);
+  const QImage shot = window->widget->grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 100;
+  return ink;
+}
+
+// How many rows at the bottom of a text item are free of ink: room left under its last line.
+int BlankRowsUnder(int item) {
+  win::HWND window = test::DialogItem(item);
+  win::UpdateWindow(window);
+  const QImage shot = window->widget->grab().toImage();
+  for (int y = shot.height() - 1; y >= 0; --y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (qGray(shot.pixel(x, y)) < 100) return shot.height() - 1 - y;
+  return shot.height();
+}
+
+// The texts beside the pictures of B1-B3 and C1-C3, on the screen: "Or" between the two ways a step
+// pictures, the labels that pair Calculate with numerical and Simplify with symbolic work, and
+// C1's third step at its own size with the ten texts that picture the Big Expand question, its
+// step text whole and its red arrows (at the questions' captions) above its buttons. C3's fourth
+// step draws its pictures on the dialog's face, with no frame.
+TEST_F(GuidedLessons, CalculatingAndManipulatingStepsShowTheirLabels) {
+  constexpr int kUnframedStep = 4204;
+  struct Label {
+    int dialog, item;
+    const char* text;
+  };
+  const Label labels[] = {
+      {4179, 21093, "Or"}, {4180, 21349, "Or"}, {4184, 22373, "Or"}, {4185, 22629, "Or"},
+      {4186, 22885, "Or"}, {4187, 23142, "Calculate: numerical integration"},
+      {4187, 23141, "Simplify: symbolic integration, where possible"}, {4190, 23909, "Or"},
+      {4191, 24165, "Or"}, {4192, 24422, "Calculate: numerical computation"},
+      {4192, 24421, "Simplify: symbolic computation, where possible"}, {4194, 24936, "Or"},
+      {4195, 25195, "Or"}, {4195, 25196, "Big Expand?"}, {4195, 25201, "Yes, go ahead"},
+      {4195, 25200, "do it Numerically"}, {4198, 25960, "Or"}, {4199, 26221, "Or"},
+      {4202, 26983, "Or"},
+  };
+  int checked = 0;
+  for (const char* code : {"B1", "B2", "B3", "C1", "C2", "C3"}) {
+    const LessonScript& lesson = Lesson(code);
+    RunLesson(lesson, [&](int step) {
+      const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
+      bool later = shown.dialog < kUnframedStep && kUnframedStep <= lesson.steps.back().dialog;
+      if (shown.dialog == kUnframedStep) {
+        win::UpdateWindow(CurrentDialog());
+        const QImage shot = CurrentDialog()->widget->grab().toImage();
+        const QRgb face = shot.pixel(shot.width() - 2, shot.height() - 2);
+        for (const LessonPicture& picture : shown.pictures)
+          EXPECT_EQ(shot.pixel(picture.x * 2 - 1, picture.y * 2 - 1), face) << picture.id;
+      }
+      for (const Label& label : labels) {
+        later = later || (label.dialog > shown.dialog && label.dialog <= lesson.steps.back().dialog);
+        if (label.dialog != shown.dialog) continue;
+        ++checked;
+        EXPECT_EQ(GetDlgText(label.item), label.text) << shown.dialog;
+        EXPECT_GT(InkOf(label.item), 10) << shown.dialog << ", " << label.text;
+      }
+      if (shown.dialog == 4195) {
+        win::RECT client;
+        win::GetClientRect(CurrentDialog(), &client);
+        EXPECT_EQ(client.right - client.left, 552);
+        EXPECT_EQ(client.bottom - client.top, 374);
+        // The ten texts: "Or", the question's title and captions and what they do, the step's.
+        for (int item = 25195; item <= 25204; ++item) EXPECT_GT(InkOf(item), 10) << item;
+        EXPECT_GE(BlankRowsUnder(StepTextItem(shown)), 14);
+        win::UpdateWindow(CurrentDialog());
+        const QImage shot = CurrentDialog()->widget->grab().toImage();
+        win::RECT button;
+        win::GetWindowRect(test::DialogItem(win::IDOK), &button);
+        win::POINT top{button.left, button.top};
+        win::ScreenToClient(CurrentDialog(), &top);
+        int red = 0, belowTheButtons = 0;
+        for (int y = 0; y < shot.height(); ++y)
+          for (int x = 0; x < shot.width(); ++x) {
+            const QColor colour(shot.pixel(x, y));
+            if (colour.red() < 180 || colour.green() > 60 || colour.blue() > 60) continue;
+            ++red;
+            belowTheButtons += y >= top.y;
+          }
+        EXPECT_GT(red, 2 * 40);
+        EXPECT_EQ(belowTheButtons, 0);
+      }
+      // Cancelled after its last labelled step: the lesson's computations are not what is looked at.
+      test::ClickItem(later ? win::IDOK : win::IDCANCEL);
+    });
+    EXPECT_TRUE(messages_.empty()) << code;
+  }
+  EXPECT_EQ(checked, static_cast<int>(std::size(labels)));
+}
+
 // The step dialog: its title names the lesson and the step, its text says what comes, its
 // pictures are drawn; Enter is Continue; a dialog the user moved reopens where it was left,
 // the others still centred.
@@ -423,8 +582,8 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
   RunLesson(lesson, [&](int step) {
     win::HWND dialog = CurrentDialog();
     EXPECT_EQ(dialog->title, "Enter y=x^2 - Example A1 - Step " + std::to_string(step + 1));
-    EXPECT_EQ(GetDlgText(StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)),
-              AppText(100000 + StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)));
+    const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
+    EXPECT_EQ(GetDlgText(StepTextItem(shown)), AppText(100000 + StepTextItem(shown)));
     EXPECT_TRUE(ShowsPicture());
     if (step == 0) {
       firstPlace = dialog->widget->pos();
@@ -578,8 +737,9 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   // A step of two texts shows them apart, each in its own place.
   RunLesson(Lesson("E2"), [](int step) {
     if (step == 4) {
+      const LessonStep& shown = Lesson("E2").steps[4];
       EXPECT_EQ(GetDlgText(34406), "Two equations drawn in one graph need two different dependent variables.");
-      EXPECT_EQ(GetDlgText(StepTextItem(4231)), AppText(100000 + StepTextItem(4231)));
+      EXPECT_EQ(GetDlgText(StepTextItem(shown)), AppText(100000 + StepTextItem(shown)));
     }
     test::ClickItem(step == 4 ? win::IDCANCEL : win::IDOK);
   });

@@ -88,6 +88,8 @@ TEST_F(RangeDialogs, TabulateFromTheMenu) {
   test::SelectStatement();
   script_.Run(
       {[] {
+         // A table's sign stands at the top-left corner, left of "Tabulate the".
+         EXPECT_TRUE(test::ShowsPictureOnFace(kTableDecoration, QPoint(16, 12)));
          EXPECT_TRUE(test::ShowsSomething(kTableView));
          // The variable of the expression is chosen.
          EXPECT_GE(win::SendMessage(test::DialogItem(kTableVariableList), win::LB_GETCURSEL, 0, 0),
@@ -120,6 +122,7 @@ TEST_F(RangeDialogs, IntegrateFromTheMenu) {
   test::TypeText("Diff(x)*y=y");
   test::SelectStatement();
   script_.Run({[] {
+                 EXPECT_TRUE(test::ShowsPictureOnFace(kTableDecoration, QPoint(16, 12)));
                  EXPECT_TRUE(test::ShowsSomething(kOdeView));
                  TypeOver(kOdeRangeEdits[kRangeTo], "1");
                },
@@ -132,6 +135,7 @@ TEST_F(RangeDialogs, IntegrateFromTheMenu) {
                  ClickItem(win::IDOK);
                },
                [] {
+                 EXPECT_FALSE(test::ShowsPictureOnFace(kTableDecoration, QPoint(16, 12)));
                  EXPECT_TRUE(test::ShowsSomething(kInitialValueView));
                  TypeOver(kInitialValueEdit, "1");
                  ClickItem(win::IDOK);
