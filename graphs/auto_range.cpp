@@ -131,6 +131,15 @@ void SampleForAutoRange(ObjHandle firstRange, ObjHandle secondRange, AutoRangeSa
   }
 }
 
+// The harmonic mean of the three outermost values when the outermost lies beyond twice the next (a
+// pole's lone outlier) and all three have one sign; the outermost otherwise.
+double PulledIn(double outer, double next, double third, bool enough) {
+  if (enough && 2 * std::fabs(next) < std::fabs(outer) && (outer > 0) == (third > 0) &&
+      outer != 0 && third != 0)
+    return 3 / (1 / outer + 1 / next + 1 / third);
+  return outer;
+}
+
 }  // namespace
 
 double AutoRangeRandom(double x) {
@@ -162,11 +171,12 @@ void AutoRangeAxis(std::vector<double>& v, double& low, double& high) {
     high = std::max(v[0], 0.0);
     return;
   }
-  // Every sample stays in the range, a lone large one too: pulling an outlier in cut off
-  // the maximum of t e^(-t) and the positive part of the curve with it.
-  const auto [smallest, largest] = std::minmax_element(v.begin(), v.end());
-  low = *smallest;
-  high = *largest;
+  // A value near a pole would squeeze the rest of the curve into a line; the ends are rounded
+  // outwards afterwards, which keeps a hump's top inside.
+  std::sort(v.begin(), v.end());
+  const bool enough = n >= 6;
+  low = PulledIn(v[0], v[1], v[std::min<size_t>(2, n - 1)], enough);
+  high = PulledIn(v[n - 1], v[n - 2], v[n >= 3 ? n - 3 : 0], enough);
   WidenDegenerateRange(low, high);
 }
 

@@ -5,10 +5,12 @@
 #include "base/float_values.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
+#include "core/brackets.h"
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/central_difference.h"
 #include "numeric/gamma.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
@@ -79,8 +81,17 @@ void CalcMatrix(ObjHandle matrix) {
 // A range, summation or partial derivative standing alone: these take effect only as factors.
 void CalcNotNumeric(ObjHandle obj) { FailWithObj(kErrNotNumeric, obj); }
 
-// Numeric derivatives are evaluated by code that is not part of the program yet.
-void CalcUnimplemented(ObjHandle obj) { FailWithObj(kErrUnimplemented, obj); }
+// The derivative's operand, child 1, standing for the factors after the operator.
+void CalcOperand(ObjHandle derivative, int first) { Calc(ChildAt(derivative, first)); }
+
+// A derivative written as d/dx or ∂/∂x over its operand is the operator applied to the operand,
+// as in a product of the two; the other forms are operators that act only as a factor.
+void CalcPartialDerivative(ObjHandle p) {
+  const int32_t form = WordAfterChildren(p);
+  if ((form != kDerivDOverDx && form != kDerivPOverPx) || ChildCount(p) != 2)
+    FailWithObj(kErrNotNumeric, p);
+  CalcCentralDifference(p, 0, p, CalcOperand);
+}
 
 }  // namespace
 
@@ -103,7 +114,7 @@ void RegisterArithmeticCalcHandlers(CalcTable& table) {
   table.Register('d', CalcBinary<DotProductStack>);
   table.Register('m', CalcMatrix);
   table.Register(":s", CalcNotNumeric);
-  table.Register('p', CalcUnimplemented);
+  table.Register('p', CalcPartialDerivative);
 }
 
 }  // namespace zv

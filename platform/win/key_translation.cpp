@@ -89,7 +89,9 @@ int VirtualKeyForQtKey(int key) {
     case Qt::Key_Help: return VK_HELP;
     case Qt::Key_NumLock: return VK_NUMLOCK;
     case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    // The main keyboard's asterisk is Shift with 8, as on the US layout; the keypad's has a key
+    // of its own (KeypadKey).
+    case Qt::Key_Asterisk: return '8';
     case Qt::Key_Plus:
     case Qt::Key_Equal: return VK_OEM_PLUS;
     case Qt::Key_Semicolon:

@@ -121,7 +121,10 @@ bool StarterLevelChanged(int level, bool doubleClick) {
   ClearStarterLevels(level + 1);
   for (int i = level + 1; i < kStarterLevels; ++i) {
     state.levels[i].remembered.clear();
-    if (state.levels[i].list) ResetDialogList(*state.levels[i].list, 0);
+    if (!state.levels[i].list) continue;
+    // Deselected first: the row chosen there before is no row of what it will list.
+    SelectDialogListItem(*state.levels[i].list, -1);
+    ResetDialogList(*state.levels[i].list, 0);
   }
   StarterLevel& changed = state.levels[level];
   const int row = GetDialogListSelection(*changed.list);

@@ -202,9 +202,9 @@ void ResetDialogList(DialogListBox& list, int count) {
 void SelectDialogListItem(DialogListBox& list, int index) {
   win::HWND box = Item(list.itemId);
   win::SendMessage(box, win::LB_SETCURSEL, static_cast<win::WPARAM>(-1), 0);
-  if (index < 0) return;
-  win::SendMessage(box, win::LB_SETCURSEL, static_cast<win::WPARAM>(index), 0);
-  list.selected = index;
+  // A list deselected stays so when it is refilled.
+  list.selected = index < 0 ? -1 : index;
+  if (index >= 0) win::SendMessage(box, win::LB_SETCURSEL, static_cast<win::WPARAM>(index), 0);
 }
 
 int GetDialogListSelection(const DialogListBox& list) { return list.selected; }

@@ -8,12 +8,14 @@
 #include "algebra/builtin_calculus.h"
 #include "algebra/elementary_functions.h"
 #include "algebra/integral.h"
+#include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "numeric/calc.h"
 #include "numeric/central_difference.h"
 #include "numeric/name_bindings.h"
+#include "numeric/value_stack.h"
 #include "tests/algebra/calculus_test_support.h"
 #include "tests/support/expr_eval.h"
 
@@ -211,6 +213,47 @@ TEST_F(DerivTest, NumericPartialDerivativeIsACentralDifference) {
   EXPECT_NEAR(CalcReal(product), 3 * std::cos(1.0), 1e-7);
   ObjHandle bad = Keep(Parse("pd(c)*x"));
   EXPECT_EQ(RunGuarded([&] { CalcReal(bad); }), kErrBadPartialDerivative);
+}
+
+// A derivative written as the fraction d/dx over its operand has the numeric value of the operator
+// applied to the operand, rounded to the digits the difference vouches for; the operator standing
+// alone has none (724). A difference inside another keeps every digit.
+// The derivative of operand by variable written as a fraction of the kind ('u' d/dx, 'v' ∂/∂x).
+ObjHandle FractionDerivative(const char* variable, const char* operand, int32_t kind) {
+  ObjHandle obj = NewObj('p', 3 * sizeof(ObjSlot));
+  Hdr(obj).childCount = 2;
+  SetChild(obj, 0, Parse(variable));
+  SetChild(obj, 1, Parse(operand));
+  Slot(obj, 2).int32 = kind;
+  return obj;
+}
+
+TEST_F(DerivTest, AFractionDerivativeAloneIsTheOperandsNumericDerivative) {
+  ObjHandle x = Keep(Parse("x"));
+  SetNameReal(x, 3.0);
+  EXPECT_EQ(CalcReal(Keep(FractionDerivative("x", "x^2", 'u'))), 6.0);
+  EXPECT_EQ(CalcReal(Keep(FractionDerivative("x", "x^2", 'v'))), 6.0);
+  EXPECT_EQ(CalcReal(Keep(Parse("pd(x)*x^2"))), 6.0);
+  const double e = CalcReal(Keep(FractionDerivative("x", "x*exp(-x)", 'u')));
+  EXPECT_NEAR(e, -2 * std::exp(-3.0), 1e-9);
+  EXPECT_NEAR(CalcReal(Keep(Parse("pd(x)*pd(x)*x^3"))), 18.0, 1e-4);
+  EXPECT_EQ(RunGuarded([&] { CalcReal(Keep(Parse("pd(x)"))); }), kErrNotNumeric);
+  EXPECT_EQ(CalcReal(x), 3.0);
+}
+
+TEST(ReliableDigits, RoundAtTheErrorsDecadeKeepingTheLeadingDigit) {
+  const struct {
+    double value, error, rounded;
+  } cases[] = {
+      {5.99999999998602, 2e-10, 6.0},
+      {-0.13533528318, 1.2e-10, -0.135335283},
+      {123.456, 0.05, 123.5},
+      {0.004, 0.5, 0.004},  // no digit is sure: the leading one stays
+      {1.5, 0, 1.5},
+      {2.0 / 3, 1e-20, 2.0 / 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RoundToReliableDigits(c.value, c.error), c.rounded) << c.value << " " << c.error;
 }
 
 // The test's own central difference of f in x at x0 (y fixed), against the value of the

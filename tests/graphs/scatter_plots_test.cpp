@@ -326,9 +326,14 @@ TEST(AutoRangeTest, AxesSpanTheirSamples) {
       {{-2}, -2, 0},
       {{0, 0, 0}, -1, 1},
       {{5, 5, 5, 5}, 0, 10},
-      // A lone outlier stays in the range: it may be the curve's own extreme.
-      {{1, 2, 3, 5, 20, 1000}, 1, 1000},
-      {{-1000, -20, -5, 1, 2, 3}, -1000, 3},
+      // A lone outlier beyond twice the next is pulled in to the harmonic mean of the three
+      // outermost; not with six samples fewer, nor when the next is near it.
+      {{1, 2, 3, 5, 20, 1000}, 1, 3 / (0.001 + 0.05 + 0.2)},
+      {{1000, 3, 20, 2, 5, 1}, 1, 3 / (0.001 + 0.05 + 0.2)},
+      {{1, 2, 3, 5, 600, 1000}, 1, 1000},
+      {{-1000, -20, -5, 1, 2, 3}, 3 / (-0.001 - 0.05 - 0.2), 3},
+      {{1, 20, 1000}, 1, 1000},
+      {{-5, -4, -3, -2, 1, 1000}, -5, 1000},  // the three outermost of two signs
       {{3, -2, 0.25, 1}, -2, 3},
   };
   for (const auto& c : cases) {
@@ -344,20 +349,23 @@ TEST(AutoRangeTest, AxesSpanTheirSamples) {
       1e-6);
 }
 
-// The automatic y range of a curve holds the whole curve over its x range, rounded outwards to
-// ends that setting the range keeps: the maximum of t e^(-t) and its positive part, the top of
-// x(1 - x), both humps of x^3 - 10x, the lone large values of e^x and of a pole.
-TEST_F(ScatterTest, AutoRangeHoldsEveryValueOfTheCurve) {
+// The automatic y range of a curve holds the curve over its x range, rounded outwards to ends that
+// setting the range keeps: the maximum of t e^(-t) and its positive part, the top of x(1 - x), both
+// humps of x^3 - 10x, the steep end of e^(3x). A lone value far beyond the others is pulled in:
+// the pole's 100 at x = -3 and the -60 that t e^(-t) reaches at its left end; the rest of those
+// curves stays inside.
+TEST_F(ScatterTest, AutoRangeHoldsTheCurveAndPullsInALoneOutlier) {
   const struct {
     const char* equation;
     double (*f)(double);
+    double heldFrom;  // the curve is held over heldFrom...3
   } curves[] = {
-      {"'y='x*e^(-'x)", [](double x) { return x * std::exp(-x); }},
-      {"'y='x*(1-'x)", [](double x) { return x * (1 - x); }},
-      {"'y='x^3-10*'x", [](double x) { return x * x * x - 10 * x; }},
-      {"'y=e^(3*'x)", [](double x) { return std::exp(3 * x); }},
-      {"'y=1/('x+3.01)", [](double x) { return 1 / (x + 3.01); }},
-      {"'y=0.001*'x^2-5", [](double x) { return 0.001 * x * x - 5; }},
+      {"'y='x*e^(-'x)", [](double x) { return x * std::exp(-x); }, -1},
+      {"'y='x*(1-'x)", [](double x) { return x * (1 - x); }, -3},
+      {"'y='x^3-10*'x", [](double x) { return x * x * x - 10 * x; }, -3},
+      {"'y=e^(3*'x)", [](double x) { return std::exp(3 * x); }, -3},
+      {"'y=1/('x+3.01)", [](double x) { return 1 / (x + 3.01); }, -2.5},
+      {"'y=0.001*'x^2-5", [](double x) { return 0.001 * x * x - 5; }, -3},
   };
   for (const auto& c : curves) {
     ObjHandle graph = GraphOf(c.equation);
@@ -366,16 +374,18 @@ TEST_F(ScatterTest, AutoRangeHoldsEveryValueOfTheCurve) {
     BeginCalc(kCalcWithDefinitions);
     const double low = CalcReal(ChildAt(range, 0)), high = CalcReal(ChildAt(range, 1));
     EndCalc();
-    double lowest = c.f(-3), highest = lowest;
-    for (int k = 0; k <= 600; ++k) {
-      const double y = c.f(-3 + k * 0.01);
-      lowest = std::min(lowest, y);
-      highest = std::max(highest, y);
+    double lowest = c.f(3), highest = lowest;
+    for (double x = c.heldFrom; x <= 3; x += 0.01) {
+      lowest = std::min(lowest, c.f(x));
+      highest = std::max(highest, c.f(x));
     }
     // The samples miss the extremes between them by less than the outward rounding.
     EXPECT_LE(low, lowest) << c.equation << " " << Print(range);
     EXPECT_GE(high, highest) << c.equation << " " << Print(range);
-    EXPECT_GT(high - low, 0) << c.equation;
+    // The outlier at the left end is left out.
+    if (c.heldFrom > -3) {
+      EXPECT_TRUE(c.f(-3) < low || c.f(-3) > high) << c.equation << " " << Print(range);
+    }
   }
 }
 

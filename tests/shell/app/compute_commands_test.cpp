@@ -385,6 +385,70 @@ TEST_F(ComputeCommands, SolveByNewtonStaysAvailableAfterATypedSolveNewtonWasCalc
   EXPECT_EQ(messages_.size(), 1u);
 }
 
+// The figure after the last '=' of a statement's text and its number of significant digits.
+double FigureAfterEquals(const std::string& text, int& digits) {
+  const std::string figure = text.substr(text.rfind('=') + 1);
+  digits = 0;
+  bool leading = true;
+  for (char c : figure) {
+    if (c < '0' || c > '9') continue;
+    if (c != '0') leading = false;
+    if (!leading) ++digits;
+  }
+  std::istringstream in(figure);
+  in.imbue(std::locale::classic());
+  double value = NAN;
+  in >> value;
+  return value;
+}
+
+// A derivative made with the palette's d/dx and one typed as the fraction DOverDx, each filled
+// with an operand and its variable, calculated: the numeric derivative, every digit shown the
+// exact value's (d/dt t^3/(1 + t) at 2 is 28/9, d/dx x^2 at 3 is 6); never a message.
+TEST_F(ComputeCommands, CalculateGivesTheDerivativeToTheDigitsItShows) {
+  const struct {
+    const char* value;
+    bool fromPalette;
+    const char* operand;
+    const char* variable;
+    double exact;
+  } cases[] = {
+      {"t=2", true, "t^3/(1+t)", "t", 28.0 / 9},
+      {"t=2", false, "t^3/(1+t)", "t", 28.0 / 9},
+      {"x=3", true, "x^2", "x", 6},
+      {"x=3", false, "x^2", "x", 6},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+    TypeText(c.value);
+    NewStatement();
+    // The palette's template takes the operand first; the fraction, the variable below it first.
+    if (c.fromPalette) test::PressPaletteButton(0x4814);
+    else TypeText("DOverDx(");
+    TypeText(c.fromPalette ? c.operand : c.variable);
+    test::PressKey(Qt::Key_Tab);
+    TypeText(c.fromPalette ? c.variable : c.operand);
+    test::SelectStatement();
+    ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+    const Statements texts = StatementTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    messages_.clear();
+    int digits = 0;
+    const double shown = FigureAfterEquals(texts.back(), digits);
+    SCOPED_TRACE(texts.back());
+    EXPECT_GE(digits, 1);
+    if (c.exact == 6) {
+      EXPECT_EQ(shown, 6);
+    } else {
+      // As many digits as a difference of steps 0.0001 can vouch for, each of them right.
+      EXPECT_GE(digits, 8);
+      const double last = std::pow(10.0, std::floor(std::log10(std::fabs(c.exact))) - digits + 1);
+      EXPECT_LE(std::fabs(shown - c.exact), last / 2);
+    }
+  }
+}
+
 // Each macro says what it needs when the selection is not that, and changes nothing.
 TEST_F(ComputeCommands, MacrosRefuseASelectionTheyCannotWorkOn) {
   struct Case {

@@ -97,6 +97,28 @@ TEST_F(DeveloperModeTest, F8RunsTheTestsOfTheNotebookAndKeepsItWhenTheyPass) {
   EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"y=x+x", "y=2*x"}));
 }
 
+// Only the keypad's keys are test keys: with the mode on, the main keyboard's asterisk (Shift with
+// 8) still types a product, and the keypad's asterisk with Shift is the test key that types nothing.
+TEST_F(DeveloperModeTest, TheMainKeyboardsAsteriskTypesAProductWhileTheKeypadsIsATestKey) {
+  test::TypeText("morwindel");
+  ASSERT_TRUE(DeveloperMode().on);
+  test::PressKey(Qt::Key_Return);
+  test::TypeText("u");
+  test::PressKey(Qt::Key_Asterisk, Qt::ShiftModifier);
+  test::TypeText("x");
+  std::vector<std::string> texts = test::StatementTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "u*x");
+
+  test::PressKey(Qt::Key_Asterisk, Qt::ShiftModifier | Qt::KeypadModifier);
+  EXPECT_EQ(test::StatementTexts(), texts);
+  test::PressKey(Qt::Key_Asterisk, Qt::ShiftModifier);
+  test::TypeText("2");
+  texts = test::StatementTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "u*x*2");
+}
+
 TEST_F(DeveloperModeTest, TheGeneratorRepeatsItsSeriesAndStaysInRange) {
   std::vector<int> first;
   for (int i = 0; i < 1000; ++i) {

@@ -259,6 +259,38 @@ TEST_F(GraphOutputTest, ANewCurvesRangeShowsItsHumps) {
   }
 }
 
+// The lone large value a pole gives a new curve's samples is pulled in: y = 1/(x + 3.01) is 100 at
+// the end x = -3, which lies above the plot area, so that the rest of the curve stands up in it
+// rather than lying flat along its bottom.
+TEST_F(GraphOutputTest, ANewCurvesRangePullsInThePolesLoneValue) {
+  TypeAndSelectEquation("y=1/(x+3.01)");
+  ClickToolbarButton(0);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph && WaitForGraphImage(graph));
+  const QImage shown = Client()->grab().toImage();
+  const PlotMap map = ClientMap(graph);
+  EXPECT_LT(map.Y(100), map.area.top);
+  const double nearPole = 1 / (-2 + 3.01), far = 1 / (2 + 3.01);
+  EXPECT_GT(map.Y(far) - map.Y(nearPole), (map.area.bottom - map.area.top) / 10);
+  EXPECT_GT(DarkNear(shown, map, -2, nearPole), 0);
+  EXPECT_GT(DarkNear(shown, map, 2, far), 0);
+}
+
+// The top of a hump stays inside a new curve's range: x 2^(-x) over -3...3 falls to -24 on the
+// left, and its maximum 1/(e ln 2) at x = 1/ln 2 lies inside the plot area and is drawn.
+TEST_F(GraphOutputTest, ANewCurvesRangeKeepsTheTopOfItsHump) {
+  TypeAndSelectEquation("y=x*2^(-x)");
+  ClickToolbarButton(0);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph && WaitForGraphImage(graph));
+  const QImage shown = Client()->grab().toImage();
+  const PlotMap map = ClientMap(graph);
+  const double at = 1 / std::log(2.0), top = at * std::pow(2.0, -at);
+  EXPECT_GT(map.Y(top), map.area.top);
+  EXPECT_LT(map.Y(top), map.area.bottom);
+  EXPECT_GT(DarkNear(shown, map, at, top), 0);
+}
+
 // With Graph Prefs > Always Redraw off a new graph waits for a click ("Click to Redraw"); Graph
 // Prefs > Redraw Now draws it.
 TEST_F(GraphOutputTest, RedrawNowDrawsTheGraphsThatWaitForAClick) {

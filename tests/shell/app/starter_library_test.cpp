@@ -18,6 +18,7 @@
 #include "core/current_document.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
+#include "platform/gdi/gdi.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
@@ -138,6 +139,68 @@ TEST_F(StarterLibraryTest, ChoosesAndStartsANotebookAndReopensWhereItWasLeft) {
   script_.Run({[] { ClickItem(win::IDOK); }},
               [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
   EXPECT_EQ(NotebookWindowCount(), windows_ + 2);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Whether the rows' area of a list shows the highlight's colour (a selected row).
+bool ShowsSelectedRow(int list) {
+  const win::COLORREF highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
+  const QRgb wanted = qRgb(static_cast<int>(win::GetRValue(highlight)),
+                           static_cast<int>(win::GetGValue(highlight)),
+                           static_cast<int>(win::GetBValue(highlight)));
+  const QImage shot = Shown(test::DialogItem(list));
+  for (int y = 2; y < std::min(shot.height() - 2, 3 * kRowHeight); ++y)
+    for (int x = 2; x < shot.width() - 20; ++x)
+      if (shot.pixel(x, y) == wanted) return true;
+  return false;
+}
+
+// Whether a list shows something written in its first row (an empty list shows none).
+bool ShowsFirstRow(int list) {
+  const QImage shot = Shown(test::DialogItem(list));
+  for (int y = 2; y < kRowHeight; ++y)
+    for (int x = 4; x < shot.width() - 20; ++x)
+      if (qGray(shot.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+// Another main area leaves the topic list without a selection, so that a single click on its first
+// row chooses that topic: the topic's notebooks are listed, and the one clicked is started.
+TEST_F(StarterLibraryTest, AnotherMainAreaLeavesNoTopicSelectedAndOneClickChoosesATopic) {
+  for (StarterLevel& level : StarterLibrary().levels) level.remembered.clear();
+  std::filesystem::create_directories(folder_ / "b) Graphs/a) Curves");
+  std::filesystem::copy_file(folder_ / "a) Algebra/a) First_Steps.zvn",
+                             folder_ / "b) Graphs/a) Curves/a) Sine.zvn");
+  script_.Run({[] {
+                 ClickItem(kStarterLists[0], Row(0));  // a) Algebra
+               },
+               [] {
+                 ClickItem(kStarterLists[1], Row(0));  // its notebook
+               },
+               [] {
+                 EXPECT_TRUE(LooksEnabled(win::IDOK));
+                 EXPECT_TRUE(ShowsSelectedRow(kStarterLists[1]));
+                 ClickItem(kStarterLists[0], Row(1));  // b) Graphs: a) Curves, picture.png
+               },
+               [] {
+                 EXPECT_FALSE(ShowsSelectedRow(kStarterLists[1]));
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), -1);
+                 EXPECT_FALSE(LooksEnabled(win::IDOK));
+                 ClickItem(kStarterLists[1], Row(0));  // a) Curves, with one click
+               },
+               [] {
+                 EXPECT_TRUE(ShowsSelectedRow(kStarterLists[1]));
+                 EXPECT_TRUE(ShowsFirstRow(kStarterLists[2]));
+                 EXPECT_FALSE(ShowsSelectedRow(kStarterLists[2]));
+                 ClickItem(kStarterLists[2], Row(0));  // a) Sine
+               },
+               [] {
+                 EXPECT_TRUE(LooksEnabled(win::IDOK));
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
   EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
   EXPECT_TRUE(messages_.empty());
 }
