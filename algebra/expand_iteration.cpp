@@ -19,7 +19,8 @@ namespace {
 constexpr int kIntegerStepMode = kStepByIncrement + kIntegerEnds;
 
 bool SkipsIteration(int id) {
-  return id == kErrCannotEvaluateFunction || id == kErrScalarExpected || id == kErrNotNumeric ||
+  return id == kErrCannotEvaluateFunction || id == kErrFunctionArgumentsNotWildcards ||
+         id == kErrScalarExpected || id == kErrNotNumeric ||
          id == kErrComplexNotReal || id == kErrTooLargeOrStrange;
 }
 
