@@ -20,8 +20,8 @@ constexpr int kIntegerStepMode = kStepByIncrement + kIntegerEnds;
 
 bool SkipsIteration(int id) {
   return id == kErrCannotEvaluateFunction || id == kErrFunctionArgumentsNotWildcards ||
-         id == kErrScalarExpected || id == kErrNotNumeric ||
-         id == kErrComplexNotReal || id == kErrTooLargeOrStrange;
+         id == kErrScalarExpected || id == kErrNotNumeric || id == kErrComplexNotReal ||
+         id == kErrTooLargeOrStrange;
 }
 
 // upper − lower + 1 from copies of the bound expressions, the first copy held while the second

@@ -28,8 +28,8 @@ double LevinU(const std::vector<double>& s, const std::vector<double>& b, int k,
   double numerator = 0, denominator = 0;
   for (int j = 0; j <= k; ++j) {
     const double remainder = (beta + j) * b[static_cast<size_t>(j)];
-    const double weight = (j % 2 == 0 ? 1 : -1) * Binomial(k, j) *
-                          std::pow((beta + j) / (beta + k), k - 1);
+    const double weight =
+        (j % 2 == 0 ? 1 : -1) * Binomial(k, j) * std::pow((beta + j) / (beta + k), k - 1);
     numerator += weight * s[static_cast<size_t>(j)] / remainder;
     denominator += weight / remainder;
   }

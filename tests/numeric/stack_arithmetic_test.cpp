@@ -220,7 +220,8 @@ TEST_F(ArithmeticTest, IntegerPowersOfMatricesAreRepeatedProducts) {
   PushReal(2.0);
   PowValues();
   e = PopEntry();
-  EXPECT_EQ((std::vector<double>{e.Re(0), e.Re(1), e.Re(2), e.Re(3)}), (std::vector<double>{4, 0, 0, 16}));
+  EXPECT_EQ((std::vector<double>{e.Re(0), e.Re(1), e.Re(2), e.Re(3)}),
+            (std::vector<double>{4, 0, 0, 16}));
   for (const double exponent : {0.5, NotANumber, 3e9}) {
     PushMatrix(kRealElement, 2, 2, {2, 0, 0, 4});
     PushReal(exponent);

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -138,16 +139,15 @@ int FailurePixels(ObjHandle graph) {
   return count;
 }
 
-// f(x) = x^2 written with a plain x defines nothing: f(3) adds no conclusion, and the alert says
-// why and how the definition is written. Written with wildcards, f(3) is 9.
+// f(x) = x^2 written with a plain x defines nothing: f(3) adds no conclusion, and the status line
+// says why and how the definition is written. Written with wildcards, g(3) is 9.
 TEST_F(FirstWeek, ADefinitionWithPlainArgumentsSaysHowToWriteIt) {
   TypeText("f(x)=x^2");
   Compute("f(3)", test::kComputeMenu, kMenuCalculate);
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"f(x)=x^2", "f(3)"}));
   EXPECT_TRUE(asked_.empty()) << ::testing::PrintToString(asked_);
-  ASSERT_EQ(alerts_.size(), 1u);
-  EXPECT_NE(alerts_[0].find("wildcard"), std::string::npos) << alerts_[0];
-  EXPECT_NE(alerts_[0].find("f(?x) = ?x^2"), std::string::npos) << alerts_[0];
+  EXPECT_NE(StatusText().find("wildcard"), std::string::npos) << StatusText();
+  EXPECT_NE(StatusText().find("f(?x) = ?x^2"), std::string::npos) << StatusText();
 
   // A definition that uses a function defined with wildcards, itself written with a plain t.
   Compute("v(?t)=9.8*?t", test::kComputeMenu, kMenuMakeWorkingStmt);
@@ -161,13 +161,12 @@ TEST_F(FirstWeek, ADefinitionWithPlainArgumentsSaysHowToWriteIt) {
   }
   Compute("s(3)", test::kComputeMenu, kMenuCalculate);
   EXPECT_EQ(StatementTexts().back(), "s(3)");
-  ASSERT_EQ(alerts_.size(), 2u);
-  EXPECT_NE(alerts_[1].find("f(?x) = ?x^2"), std::string::npos) << alerts_[1];
+  EXPECT_NE(StatusText().find("f(?x) = ?x^2"), std::string::npos) << StatusText();
 
   Compute("g(?x)=?x^2", test::kComputeMenu, kMenuMakeWorkingStmt);
   Compute("g(3)", test::kComputeMenu, kMenuCalculate);
   EXPECT_EQ(StatementTexts().back(), "g(3)=9");
-  EXPECT_EQ(alerts_.size(), 2u);
+  EXPECT_TRUE(alerts_.empty()) << alerts_[0];
 }
 
 // What follows ^ is typed into the exponent: [2,1;1,-1]^-1*[5;1] raises the matrix to a matrix,
@@ -197,8 +196,10 @@ TEST_F(FirstWeek, SolveByFactoringTakesTheSelectedRowsStatement) {
   ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuSolveByFactoring));
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];
   const std::vector<std::string> texts = StatementTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "x=3"), texts.end()) << ::testing::PrintToString(texts);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "x=2"), texts.end()) << ::testing::PrintToString(texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "x=3"), texts.end())
+      << ::testing::PrintToString(texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "x=2"), texts.end())
+      << ::testing::PrintToString(texts);
 }
 
 // Σ has slots for its index and bounds only: it sums the factors written after it. A series
@@ -237,13 +238,14 @@ TEST_F(FirstWeek, TheNewcomersPath) {
   Compute("s(3)", test::kComputeMenu, kMenuCalculate);
   EXPECT_NEAR(LastValue(), 44.1, 1e-9) << StatementTexts().back();
   Compute("[2,1;1,-1]^(-1)*[5;1]", test::kComputeMenu, kMenuCalculate);
-  EXPECT_EQ(StatementTexts().back(), "[2,1;1,-1]^(-1)*[5;1]=[2;1]") << ::testing::PrintToString(asked_) << test::NotebookText();
+  EXPECT_EQ(StatementTexts().back(), "[2,1;1,-1]^(-1)*[5;1]=[2;1]");
 
   test::PressKey(Qt::Key_Return);
   TypeSumToInfinity("*1/k^2");
   test::SelectStatement();
   ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
-  EXPECT_NEAR(LastValue(), std::numbers::pi * std::numbers::pi / 6, 1e-8) << StatementTexts().back();
+  EXPECT_NEAR(LastValue(), std::numbers::pi * std::numbers::pi / 6, 1e-8)
+      << StatementTexts().back();
 
   // The quotient selected whole, the limit button takes it with h going to 0.
   test::PressKey(Qt::Key_Return);
@@ -254,7 +256,7 @@ TEST_F(FirstWeek, TheNewcomersPath) {
   test::SelectStatement();
   ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
   const std::string limit = StatementTexts().back();
-  EXPECT_EQ(limit.rfind("lim(h,0,(s(2+h)-s(2))/h)=", 0), 0u) << limit << ::testing::PrintToString(asked_) << test::NotebookText();
+  EXPECT_EQ(limit.rfind("lim(h,0,(s(2+h)-s(2))/h)=", 0), 0u) << limit;
   EXPECT_NEAR(LastValue(), 19.6, 1e-6) << limit;
 
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];

@@ -47,7 +47,6 @@
 #include "shell/app/command_table.h"
 #include "shell/app/example_steps.h"
 #include "shell/app/idle_work.h"
-#include "numeric/calc.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/main_menu.h"
@@ -249,17 +248,6 @@ void ExpectPicturesDrawn(const LessonStep& step) {
   }
 }
 
-// The alerts a lesson shows: G4 calculates Zolp(3) under a definition written with a plain x,
-// and the program says that a definition's arguments must be wildcards.
-void ExpectLessonMessages(const std::string& code, const std::vector<std::string>& messages) {
-  const std::vector<std::string> expected =
-      code == "G4" ? std::vector<std::string>{AppText(kErrFunctionArgumentsNotWildcards)}
-                   : std::vector<std::string>{};
-  ASSERT_EQ(messages.size(), expected.size()) << code << ": " << ::testing::PrintToString(messages);
-  for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(messages[i].rfind(expected[i], 0), 0u) << code << ": " << messages[i];
-}
-
 TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   const LessonScript& lesson = *GetParam();
   const std::string before = test::NotebookText();
@@ -275,7 +263,7 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   size_t steps = 0;
   for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
   EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
-  ExpectLessonMessages(lesson.code, messages_);
+  EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": " << (messages_.empty() ? "" : messages_.front());
   // The lesson typed into the new notebook's empty statement: no empty row is left behind.
   EXPECT_EQ(std::ranges::count(test::StatementTexts(), "?"), 0) << Where(lesson);
   const std::string added = Added(before, test::NotebookText());
@@ -699,8 +687,7 @@ TEST_F(GuidedLessons, ExpressionViewsShowWhatTheStepIsAbout) {
       }
       test::ClickItem(win::IDOK);
     });
-    ExpectLessonMessages(code, messages_);
-    messages_.clear();
+    EXPECT_TRUE(messages_.empty()) << code;
   }
   EXPECT_EQ(shown, previews);
   // The last preview goes with its lesson.
