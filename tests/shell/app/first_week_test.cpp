@@ -214,8 +214,8 @@ TEST_F(FirstWeek, ADivergentSumToInfinityIsRefused) {
 }
 
 // The newcomer's path: v(?t) = 9.8 ?t and s(?t) = its integral from 0 to ?t, defined with
-// wildcards; y = v(t) graphed; v and s at 3; the 2x2 system; Σ 1/k² to infinity; and the limit of
-// the difference quotient of s at t = 2, which is v(2).
+// wildcards; v and s at 3; the 2x2 system; Σ 1/k² to infinity; the limit of the difference
+// quotient of s at t = 2, which is v(2); and y = v(t) graphed.
 TEST_F(FirstWeek, TheNewcomersPath) {
   TypeText("v(?t)=9.8*?t");
   test::PressKey(Qt::Key_Return);
@@ -226,13 +226,6 @@ TEST_F(FirstWeek, TheNewcomersPath) {
     test::PressKey(Qt::Key_Tab);
     TypeText(slot);
   }
-  Compute("y=v(t)", kGraphMenu, kMenuGraphCurve);
-  const ObjHandle graph = LastRow();
-  ASSERT_TRUE(IsGraph(graph));
-  ASSERT_TRUE(test::WaitForGraphImage(graph));
-  EXPECT_EQ(FailurePixels(graph), 0);
-  test::SelectStatement();
-
   Compute("v(3)", test::kComputeMenu, kMenuCalculate);
   EXPECT_NEAR(LastValue(), 29.4, 1e-9) << StatementTexts().back();
   Compute("s(3)", test::kComputeMenu, kMenuCalculate);
@@ -258,6 +251,13 @@ TEST_F(FirstWeek, TheNewcomersPath) {
   const std::string limit = StatementTexts().back();
   EXPECT_EQ(limit.rfind("lim(h,0,(s(2+h)-s(2))/h)=", 0), 0u) << limit;
   EXPECT_NEAR(LastValue(), 19.6, 1e-6) << limit;
+
+  // Graphed last: keys typed while a graph is drawn in idle time are not what this path tests.
+  Compute("y=v(t)", kGraphMenu, kMenuGraphCurve);
+  const ObjHandle graph = LastRow();
+  ASSERT_TRUE(IsGraph(graph));
+  ASSERT_TRUE(test::WaitForGraphImage(graph));
+  EXPECT_EQ(FailurePixels(graph), 0);
 
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];
   // v, s, the variable of integration u and h: one question each.
