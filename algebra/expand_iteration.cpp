@@ -19,8 +19,9 @@ namespace {
 constexpr int kIntegerStepMode = kStepByIncrement + kIntegerEnds;
 
 bool SkipsIteration(int id) {
-  return id == kErrCannotEvaluateFunction || id == kErrScalarExpected || id == kErrNotNumeric ||
-         id == kErrComplexNotReal || id == kErrTooLargeOrStrange;
+  return id == kErrCannotEvaluateFunction || id == kErrFunctionArgumentsNotWildcards ||
+         id == kErrScalarExpected || id == kErrNotNumeric || id == kErrComplexNotReal ||
+         id == kErrTooLargeOrStrange;
 }
 
 // upper − lower + 1 from copies of the bound expressions, the first copy held while the second

@@ -45,6 +45,10 @@ class EngineServices {
   // one of `kinds` and switches it on, when the notebook's "Guess Working Stmts" is on; true
   // when one was found (the base finds none).
   virtual bool GuessWorkingStatement(ObjHandle /*name*/, const char* /*kinds*/) { return false; }
+  // A statement in view written as a definition of the function name that defines nothing,
+  // because its arguments are not wildcards (f(x) = x^2); null when there is none (the base
+  // finds none).
+  virtual ObjHandle FunctionDefinitionWithoutWildcards(ObjHandle /*name*/) { return kNoObj; }
   // Whether a statement is working: its flag is set and, with the engine, it still has the form
   // of a definition (one typed over into another form is neither shown nor saved as working).
   // The base looks at the flag alone.

@@ -48,6 +48,9 @@ class DeriveServices final : public EngineServices {
   bool GuessWorkingStatement(ObjHandle name, const char* kinds) override {
     return zv::GuessWorkingStatement(name, kinds);
   }
+  ObjHandle FunctionDefinitionWithoutWildcards(ObjHandle name) override {
+    return zv::FunctionDefinitionWithoutWildcards(name);
+  }
   bool StaysWorking(ObjHandle statement) override { return zv::StaysWorking(statement); }
   void StatementEditEnded(ObjHandle statement) override { EndWorkingStatementEdit(statement); }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }

@@ -147,7 +147,7 @@ bool DenominatorVanishesOrIsInfinite(ObjHandle limit) {
 void LimitViaSubstitutionCommand() { Compute(kComputationLimitSubstitute); }
 
 void LimitViaLHopitalCommand() {
-  if (!IsLimit(FirstSelected())) {
+  if (!IsLimit(TakeSelectedStatement())) {
     AlertById(kErrMacroNeedsLimit);
     return;
   }
@@ -164,7 +164,7 @@ void LimitViaLHopitalCommand() {
 }
 
 void LimitsViaFactoringMacro() {
-  const ObjHandle first = FirstSelected();
+  const ObjHandle first = TakeSelectedStatement();
   if (!IsLimit(first) || TypeOf(ChildAt(first, kLimitBody)) == '{') {
     AlertById(kErrMacroNeedsLimit);
     return;

@@ -6,6 +6,7 @@
 #include "core/selection.h"
 #include "core/view_services.h"
 #include "derive/commands.h"
+#include "derive/statement_flags.h"
 
 namespace zv {
 
@@ -21,6 +22,13 @@ void Compute(int id) {
 ObjHandle FirstSelected() {
   const Selection* selection = CurrentSelection();
   return selection != nullptr ? selection->entries[0].obj : kNoObj;
+}
+
+ObjHandle TakeSelectedStatement() {
+  const ObjHandle first = FirstSelected();
+  if (!first || !IsStatement(first) || !ExpressionOf(first)) return first;
+  SelectOnly(ExpressionOf(first));
+  return ExpressionOf(first);
 }
 
 void SelectOnly(ObjHandle obj) {

@@ -25,6 +25,10 @@ void MoveSelection(std::initializer_list<int> codes);
 void Compute(int id);
 // The first selected object; null when nothing is selected.
 ObjHandle FirstSelected();
+// What a macro works on: the first selected object, or, when that is a whole statement row, the
+// row's statement, which is then selected in its place (as the Compute commands take a row's
+// statement). Null when nothing is selected.
+ObjHandle TakeSelectedStatement();
 // Makes obj, whole, the only selected object.
 void SelectOnly(ObjHandle obj);
 

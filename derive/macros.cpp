@@ -173,7 +173,7 @@ void CompleteSquareCommand() {
 }
 
 void FactorPairCommand() {
-  const ObjHandle first = FirstSelected();
+  const ObjHandle first = TakeSelectedStatement();
   // Zero has no pairs to write.
   if (!first || !IsIntegerAtom(first) || GetIntValue(first) <= 0) Fail(kErrFactorPairsNeedInteger);
   const int32_t a = GetIntValue(first);

@@ -23,6 +23,9 @@
 #include "derive/statement_flags.h"
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"
+#include "derive/working_statements.h"
+#include "numeric/calc.h"
+#include "numeric/calculate.h"
 
 namespace zv {
 namespace {
@@ -47,7 +50,26 @@ bool HoldsLimit(ObjHandle top) {
   return false;
 }
 
+// Whether top applies a function whose only definition is written with plain arguments
+// (f(x) = x^2), which defines nothing.
+bool AppliesPlainlyDefinedFunction(ObjHandle top) {
+  std::vector<ObjHandle> pending{top};
+  while (!pending.empty()) {
+    const ObjHandle obj = pending.back();
+    pending.pop_back();
+    if (TypeOf(obj) == ';' && FunctionDefinitionWithoutWildcards(ChildAt(obj, 0))) return true;
+    for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+      if (ObjHandle child = ChildAt(obj, i)) pending.push_back(child);
+  }
+  return false;
+}
+
 int UnchangedStatus(int id, const Selection& selection) {
+  // Calculate says why such a function has no value, and how its definition is written.
+  if (id == kComputationCalculate)
+    for (int j = 0, n = SelectionCount(selection); j < n; ++j)
+      if (AppliesPlainlyDefinedFunction(selection.entries[j].obj))
+        return kErrFunctionArgumentsNotWildcards;
   if (id != kComputationSimplify) return kStrNothingChanged;
   for (int j = 0, n = SelectionCount(selection); j < n; ++j)
     if (HoldsLimit(selection.entries[j].obj)) return kStrSimplifyKeepsLimit;

@@ -135,7 +135,7 @@ ObjHandle DefinitionOf(ObjHandle application, ObjHandle selectedEquation) {
 }  // namespace
 
 void SolveByNewtonCommand() {
-  const ObjHandle equation = FirstSelected();
+  const ObjHandle equation = TakeSelectedStatement();
   if (!IsEquationEqualsZero(equation)) {
     AlertById(kErrSolveByNewtonNeedsEquation);
     return;
@@ -165,7 +165,7 @@ void SolveByNewtonCommand() {
 
 void SolveByFactoringMacro() {
   MacroSettings settings(/*autoSimplify=*/true, /*autoCasing=*/false);
-  const ObjHandle equation = FirstSelected();
+  const ObjHandle equation = TakeSelectedStatement();
   if (!IsPolynomialEqualsZero(equation)) Fail(kErrSolveByFactoringNeedsPolynomial);
   const ObjHandle polynomial = ChildAt(equation, 0);
   SelectOnly(polynomial);

@@ -1,6 +1,7 @@
 #include "derive/working_statements.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "algebra/equiv.h"
@@ -113,6 +114,22 @@ int DefinitionForm(ObjHandle s, char k, ObjHandle& named) {
   char wanted = IsRelationKind(k) ? k : '=';
   if (!expr || TypeOf(expr) != wanted || ChildCount(expr) != 2) return kErrCannotDefine;
   return NamedObject(ChildAt(expr, 0), ChildAt(expr, 1), k, named);
+}
+
+// The first proposition that fits, looked for in the current theory (or the container of name)
+// and then in each enclosing container; null when none does.
+ObjHandle FirstVisibleProp(ObjHandle name, const std::function<bool(ObjHandle)>& fits) {
+  ObjHandle theory = CurrentTheory() ? CurrentTheory() : OwningContainer(name);
+  // A container is a proposition of the one around it, so the next container out is the one
+  // that owns it (the notebook's root has none).
+  for (ObjHandle container = theory; container;
+       container = ParentOf(container) ? OwningContainer(container) : kNoObj) {
+    for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+      const ObjHandle prop = ChildAt(container, i);
+      if (prop && fits(prop)) return prop;
+    }
+  }
+  return kNoObj;
 }
 
 }  // namespace
@@ -278,22 +295,14 @@ void RecordIndependence(ObjHandle declaration, bool full) {
 bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
   if (gCurDoc == nullptr || gCurSettings == nullptr || !gCurSettings->guessWorkingStatements)
     return false;
-  ObjHandle found;
-  ObjHandle theory = CurrentTheory() ? CurrentTheory() : OwningContainer(name);
-  // A container is a proposition of the one around it, so the next container out is the one
-  // that owns it (the notebook's root has none).
-  for (ObjHandle container = theory; container && !found;
-       container = ParentOf(container) ? OwningContainer(container) : kNoObj) {
-    for (int i = FirstProp(container); i < ChildCount(container) && !found; ++i) {
-      ObjHandle prop = ChildAt(container, i);
-      if (prop && TypeOf(prop) == 'N' && std::strchr(kinds, 'n') && TableDefines(prop, name, false))
-        found = prop;
-      if (found || !prop || !IsStatement(prop) || !ExpressionOf(prop)) continue;
-      for (const char* k = kinds; *k && !found; ++k)
-        if (*k != 'n' && RecordDefinition(prop, name, *k) == 0 && IsCalculable(name, *k))
-          found = prop;
-    }
-  }
+  const ObjHandle found = FirstVisibleProp(name, [name, kinds](ObjHandle prop) {
+    if (TypeOf(prop) == 'N' && std::strchr(kinds, 'n') && TableDefines(prop, name, false))
+      return true;
+    if (!IsStatement(prop) || !ExpressionOf(prop)) return false;
+    for (const char* k = kinds; *k; ++k)
+      if (*k != 'n' && RecordDefinition(prop, name, *k) == 0 && IsCalculable(name, *k)) return true;
+    return false;
+  });
   if (!found) return false;
   // Recorded above for the lookup; a drawing does not switch it on.
   if (GuessesOnlyLend()) return true;
@@ -302,6 +311,18 @@ bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
   SetDeclarationOn(found, true, false);
   SetCurrentTheory(saved);
   return true;
+}
+
+ObjHandle FunctionDefinitionWithoutWildcards(ObjHandle name) {
+  return FirstVisibleProp(name, [name](ObjHandle prop) {
+    const ObjHandle expr = IsStatement(prop) ? ExpressionOf(prop) : kNoObj;
+    if (!expr || TypeOf(expr) != '=' || ChildCount(expr) != 2) return false;
+    const ObjHandle lhs = ChildAt(expr, 0);
+    if (TypeOf(lhs) != ';' || !ExprEqual(ChildAt(lhs, 0), name)) return false;
+    const int problem = CheckFunctionArguments(ChildAt(lhs, 1));
+    return problem == kErrArgumentNotWildcard || problem == kErrRepeatedArgument ||
+           problem == kErrArgumentsNotARow;
+  });
 }
 
 void DeclarationsOnOffCommand(bool on) {

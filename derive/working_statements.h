@@ -63,6 +63,10 @@ void RecordIndependence(ObjHandle declaration, bool full);
 // (while a graph is drawn it is only recorded for the lookup: see LentGuessesScope); true when one
 // was found.
 bool GuessWorkingStatement(ObjHandle name, const char* kinds);
+// The first statement of the current theory (or an enclosing one) written as a definition of
+// the function name whose arguments are not different wildcards, such as f(x) = x^2, which
+// defines nothing; null when there is none.
+ObjHandle FunctionDefinitionWithoutWildcards(ObjHandle name);
 // "Make Working Stmt" (on) and "Stop Working Stmt" (off) on the selected statements.
 void DeclarationsOnOffCommand(bool on);
 

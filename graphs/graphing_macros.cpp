@@ -428,7 +428,7 @@ void AddPlaneAxes(ObjHandle graph, const PlaneVariables& v) {
 }  // namespace
 
 void GraphSolutionsMacro() {
-  const ObjHandle equation = FirstSelected();
+  const ObjHandle equation = TakeSelectedStatement();
   const ObjHandle variable = TypeOf(equation) == '=' ? VariableOfOneDimRelation(equation) : kNoObj;
   if (!variable) {
     AlertById(kErrGraphSolutionsNeedsEquation);
@@ -460,7 +460,7 @@ void GraphSolutionsMacro() {
 }
 
 void Graph1DInequalityMacro() {
-  const ObjHandle relation = FirstSelected();
+  const ObjHandle relation = TakeSelectedStatement();
   const ObjHandle variable = IsInequality(relation) ? VariableOfOneDimRelation(relation) : kNoObj;
   if (!variable) {
     AlertById(kErrGraphInequalityNeedsRelation);
@@ -481,7 +481,7 @@ void Graph1DInequalityMacro() {
 }
 
 void Graph2DInequalityMacro() {
-  const ObjHandle relation = FirstSelected();
+  const ObjHandle relation = TakeSelectedStatement();
   PlaneVariables v;
   if (!IsInequality(relation) || !FindPlaneVariables(relation, v)) {
     AlertById(kErrGraphInequalityNeedsRelation);

@@ -54,10 +54,11 @@ auto CalcWhole(ObjHandle expr, uint8_t mode, Pop&& pop) {
   return value;
 }
 
-// The alert object when a failed evaluation stopped at a variable, else null.
+// The alert object when a failed evaluation stopped at a variable, else null. A function's name
+// is none: s in s(2 + h) is no variable to solve for or to take a limit in.
 ObjHandle TrappedVariable() {
   ObjHandle at = AlertObj();
-  return at && IsVariable(at) ? at : kNoObj;
+  return at && IsVariable(at) && DeclaredClass(at) != kClassFunction ? at : kNoObj;
 }
 
 }  // namespace

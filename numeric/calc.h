@@ -21,6 +21,8 @@ namespace zv {
 
 constexpr int kErrCircularDefinition = 655;
 constexpr int kErrCannotEvaluateFunction = 702;
+// A function with no definition but a statement that would define it with plain arguments.
+constexpr int kErrFunctionArgumentsNotWildcards = 1491;
 constexpr int kErrScalarExpected = 717;
 
 // How deeply Calc may nest before the evaluation stops: with a definition or user function being

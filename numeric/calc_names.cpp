@@ -7,6 +7,7 @@
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
+#include "core/engine_services.h"
 #include "core/notebook_hooks.h"
 #include "numeric/builtin_calls.h"
 #include "numeric/calc.h"
@@ -65,7 +66,13 @@ void CalcDefinition(ObjHandle definition) {
 
 void CalcUserFunction(ObjHandle head, ObjHandle app) {
   NameValue value = GetNameValue(head);
-  if (!value.source) FailWithObj(kErrCannotEvaluateFunction, app);
+  if (!value.source) {
+    // f(x) = x^2 written with a plain x defines nothing: the person is shown it and told how
+    // a definition is written.
+    if (ObjHandle written = Engine().FunctionDefinitionWithoutWildcards(head))
+      FailWithObj(kErrFunctionArgumentsNotWildcards, written);
+    FailWithObj(kErrCannotEvaluateFunction, app);
+  }
   if (TypeOf(value.source) == 'N') {
     TableLookup(ChildAt(app, 1), value.source);
     AddDeclarationContingency(head);

@@ -1,7 +1,10 @@
 #include "numeric/calc_products.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/float_values.h"
@@ -17,6 +20,7 @@
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
+#include "numeric/series_sum.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
 
@@ -42,15 +46,46 @@ void CheckIndexVariable(ObjHandle index, ObjHandle node) {
     FailWithObj(kErrIndexNotVariable, node);
 }
 
-// The iterator over index = lower .. upper (integers), or over a range specification.
-void InitIndexRange(RangeIter& iter, ObjHandle node, ObjHandle index, ObjHandle lower,
-                    ObjHandle upper) {
+// The iterator over index = lower .. upper (integers). With infiniteFrom given, an upper end of
+// +infinity sets no iterator: the lower end goes there and the answer is false.
+bool InitIndexRange(RangeIter& iter, ObjHandle node, ObjHandle index, ObjHandle lower,
+                    ObjHandle upper, int32_t* infiniteFrom = nullptr) {
   CheckIndexVariable(index, node);
   Calc(lower);
   int32_t lo = PopInt();
   Calc(upper);
+  if (infiniteFrom && IsStackTopScalar() && StackTopType() == kRealElement) {
+    DupStackTop();
+    if (PopReal() == PlusInfinity) {
+      PopBytes();
+      *infiniteFrom = lo;
+      return false;
+    }
+  }
   int32_t hi = PopInt();
   iter.InitIntegerClamped(index, lo, hi);
+  return true;
+}
+
+// Σ from lo to infinity of the factors after the summation s at position i: the series' value
+// from its first terms, or 1493 when they give none.
+void CalcSumToInfinity(ObjHandle product, int i, ObjHandle s, int32_t lo) {
+  if (lo > INT32_MAX - kSeriesTermsRead) FailWithObj(kErrSeriesHasNoSum, s);
+  RangeIter iter;
+  iter.InitIntegerClamped(ChildAt(s, 0), lo, lo + (kSeriesTermsRead - 1));
+  std::vector<double> terms;
+  if (!iter.IsEmpty()) {
+    do {
+      CalcFactorsFrom(product, i + 1);
+      if (!IsStackTopScalar() || StackTopType() == kComplexElement)
+        FailWithObj(kErrSeriesHasNoSum, s);
+      terms.push_back(PopReal());
+      PollInterrupt();
+    } while (iter.Next());
+  }
+  const std::optional<double> sum = SeriesSum(terms);
+  if (!sum) FailWithObj(kErrSeriesHasNoSum, s);
+  PushReal(*sum);
 }
 
 // Σ over the index of the factors after the summation s at position i.
@@ -64,8 +99,13 @@ void CalcSummationFactor(ObjHandle product, int i, ObjHandle s) {
     return CalcFactorsFrom(product, i + 1);
   }
   RangeIter iter;
-  if (ChildCount(s) == 3) InitIndexRange(iter, s, ChildAt(s, 0), ChildAt(s, 1), ChildAt(s, 2));
-  else iter.InitFromSpec(ChildAt(s, 0), 1.0, kStepByIncrement);
+  int32_t infiniteFrom = 0;
+  if (ChildCount(s) == 3) {
+    if (!InitIndexRange(iter, s, ChildAt(s, 0), ChildAt(s, 1), ChildAt(s, 2), &infiniteFrom))
+      return CalcSumToInfinity(product, i, s, infiniteFrom);
+  } else {
+    iter.InitFromSpec(ChildAt(s, 0), 1.0, kStepByIncrement);
+  }
   if (iter.IsEmpty()) return PushInt(0);
   CalcFactorsFrom(product, i + 1);
   while (iter.Next()) {

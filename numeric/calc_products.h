@@ -10,6 +10,7 @@ namespace zv {
 constexpr int kErrBadConditional = 693;
 constexpr int kErrBadEvaluateAt = 694;
 constexpr int kErrIndexNotVariable = 704;
+constexpr int kErrSeriesHasNoSum = 1493;
 
 // Pushes the value of factors first .. n - 1 of a product, in their written order.
 void CalcFactorsFrom(ObjHandle product, int first);

@@ -25,11 +25,12 @@ constexpr int kStrLimitKeptFunction = 1458;
 constexpr int kStrLimitKeptVariable = 1459;
 constexpr int kStrLimitKeptOther = 1460;
 
-// The evaluation errors after which Calculate goes on with the children.
-constexpr std::array<int, 8> kRecurseOn = {kErrBuiltinMisused, kErrCannotEvaluateFunction,
-                                           kErrScalarExpected,  kErrVectorOf2Expected,
-                                           kErrVectorOf3Expected, kErrNotNumeric,
-                                           kErrComplexNotReal,  kErrNoValueForVariable};
+// The evaluation errors after which Calculate goes on with the children. A function defined with
+// plain arguments has no value, as an undefined one; the status line then says why.
+constexpr std::array<int, 9> kRecurseOn = {
+    kErrBuiltinMisused,    kErrCannotEvaluateFunction, kErrFunctionArgumentsNotWildcards,
+    kErrScalarExpected,    kErrVectorOf2Expected,      kErrVectorOf3Expected,
+    kErrNotNumeric,        kErrComplexNotReal,         kErrNoValueForVariable};
 
 // What a Calculate met on its way: whether some part got a value other than the number it
 // already was, and the first limit it kept whole, with the error its evaluation raised and a

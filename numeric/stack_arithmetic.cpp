@@ -106,6 +106,17 @@ bool HoldsIntMin(const uint8_t* data, int count) {
   return false;
 }
 
+// A matrix to a power that is no integer: a real with a whole value is that integer; anything
+// else has no value and says why.
+void MatrixRealPowerValues() {
+  const bool real = IsStackTopScalar() && StackTopType() == kRealElement;
+  const double exponent = real ? PopReal() : NotANumber;
+  if (!(exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483646.0))
+    Fail(kErrMatrixExponentNotWhole);
+  PushInt(static_cast<int32_t>(exponent));
+  IntPowerValues();
+}
+
 }  // namespace
 
 bool AddValue(const uint8_t* a, char typeA, const uint8_t* b, char typeB, uint8_t* dest,
@@ -220,7 +231,11 @@ void ReciprocalValue() {
 }
 
 void PowValues() {
-  if (StackTopType() == kIntElement) {
+  // An integer matrix is no integer exponent either: PopInt refuses it.
+  const bool intExponent = StackTopType() == kIntElement;
+  if (!EntryIsScalar(StackEntryAt(1)) && !(intExponent && IsStackTopScalar()))
+    return MatrixRealPowerValues();
+  if (intExponent) {
     IntPowerValues();
   } else if (TopTwoAreRealScalars()) {
     RealPowerValues();

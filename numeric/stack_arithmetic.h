@@ -12,6 +12,7 @@
 namespace zv {
 
 constexpr int kErrMatrixSumShape = 720;
+constexpr int kErrMatrixExponentNotWhole = 1492;
 
 // second + top. Matrices (or a scalar and a square matrix) go through AddMatrices.
 void AddValues();
@@ -26,6 +27,8 @@ void MulValues();
 void DivValues();
 // 1 / top; the inverse of a square matrix (714 when it is not square).
 void ReciprocalValue();
+// second ^ top. A matrix is raised only to a whole number (a real with a whole value counts as
+// that number); any other exponent of a matrix raises 1492.
 void PowValues();
 // second ^ n for the integer n on top, by repeated squaring (matrices included).
 void IntPowerValues();

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need, when any is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang mold
+  build-essential cmake ninja-build ccache pkg-config clang mold python3
   qt6-base-dev qt6-svg-dev libpng-dev libgif-dev libmng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavutil-dev libfreetype-dev libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev libmpfr-dev

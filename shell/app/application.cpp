@@ -642,7 +642,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
-    SetWebPageOpener([](const char* page) { OpenWebPage(page); });
+    SetWebPageOpener([](const char* page) { OpenKeyHelpPage(page); });
     InstallTextRuleDialogs();
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();

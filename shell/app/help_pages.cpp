@@ -28,6 +28,17 @@ void OpenOrShowAddress(const std::string& address) {
   if (!ShellOpen(address, RunTryItYourselfDialog)) RunTryItYourselfDialog(address);
 }
 
+// Opens the local page of the key when the local help folder is installed (nothing when the
+// folder has no such page); false when there is no local folder.
+bool OpenLocalHelpPage(const std::string& key) {
+  std::error_code error;
+  const std::filesystem::path folder = FindDataFile(kHelpFolderName);
+  if (!std::filesystem::is_directory(folder, error)) return false;
+  const std::filesystem::path page = folder / key / "index.html";
+  if (std::filesystem::is_regular_file(page, error)) OpenOrShowAddress(FileAddress(page.string()));
+  return true;
+}
+
 }  // namespace
 
 std::string HelpPageWebAddress(const std::string& key, bool withVersion) {
@@ -45,16 +56,11 @@ std::string HelpPageWebAddress(const std::string& key, bool withVersion) {
 }
 
 void OpenHelpPage(const std::string& key) {
-  if (!PlainKey(key)) return;
-  std::error_code error;
-  const std::filesystem::path folder = FindDataFile(kHelpFolderName);
-  if (std::filesystem::is_directory(folder, error)) {
-    const std::filesystem::path page = folder / key / "index.html";
-    if (std::filesystem::is_regular_file(page, error))
-      OpenOrShowAddress(FileAddress(page.string()));
-    return;
-  }
-  OpenOrShowAddress(HelpPageWebAddress(key, true));
+  if (PlainKey(key) && !OpenLocalHelpPage(key)) OpenOrShowAddress(HelpPageWebAddress(key, true));
+}
+
+void OpenKeyHelpPage(const std::string& key) {
+  if (PlainKey(key) && !OpenLocalHelpPage(key)) OpenWebPage(key);
 }
 
 void ConfirmAndOpenHelpPage(const std::string& message, const std::string& key) {

@@ -19,5 +19,8 @@ void OpenHelpPage(const std::string& key);
 void ConfirmAndOpenHelpPage(const std::string& message, const std::string& key);
 // Opens the web address of the key without the version, never the local page.
 void OpenWebPage(const std::string& key);
+// The page of F1 and Shift+F1: the local page of the key when the local help folder exists, so
+// that help answers with no network, else its web address without the version.
+void OpenKeyHelpPage(const std::string& key);
 
 }  // namespace zv

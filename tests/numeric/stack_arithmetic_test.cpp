@@ -215,11 +215,22 @@ TEST_F(ArithmeticTest, IntegerPowersOfMatricesAreRepeatedProducts) {
   e = PopEntry();
   EXPECT_EQ((std::vector<double>{e.Re(0), e.Re(1), e.Re(2), e.Re(3)}),
             (std::vector<double>{0.25, 0, 0, 0.0625}));
-  // A matrix to a non-integer power is undefined.
+  // A real exponent with a whole value is that integer; a matrix has no other power, and says so.
   PushMatrix(kRealElement, 2, 2, {2, 0, 0, 4});
-  PushReal(0.5);
+  PushReal(2.0);
   PowValues();
-  ExpectTopEquals(Real(NotANumber), "M^0.5");
+  e = PopEntry();
+  EXPECT_EQ((std::vector<double>{e.Re(0), e.Re(1), e.Re(2), e.Re(3)}),
+            (std::vector<double>{4, 0, 0, 16}));
+  for (const double exponent : {0.5, NotANumber, 3e9}) {
+    PushMatrix(kRealElement, 2, 2, {2, 0, 0, 4});
+    PushReal(exponent);
+    EXPECT_EQ(FailureOf([] { PowValues(); }), kErrMatrixExponentNotWhole) << exponent;
+    ResetValueStack();
+  }
+  PushMatrix(kRealElement, 2, 2, {2, 0, 0, 4});
+  PushMatrix(kIntElement, 2, 1, {5, 1});
+  EXPECT_EQ(FailureOf([] { PowValues(); }), kErrMatrixExponentNotWhole);
 }
 
 TEST_F(ArithmeticTest, ComplexRoutines) {

@@ -9,6 +9,7 @@
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
+#include "core/declarations.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "core/matrix_cells.h"
@@ -58,19 +59,30 @@ bool NeedsVariable(int code) {
   }
 }
 
+// Whether obj names the function of an application: s in s(2 + h) is no variable to bind.
+bool IsAppliedName(ObjHandle obj) {
+  const ObjHandle parent = ParentOf(obj);
+  return parent && TypeOf(parent) == ';' && ChildAt(parent, 0) == obj;
+}
+
 // The variable a template binds: where evaluating the part stops at an unbound name, that name;
-// else an undeclared name of the part; else a new '?'.
+// else the first undeclared name of the part, else its first declared variable (never the name
+// of a function it applies); else a new '?'.
 ObjHandle GuessVariable(ObjHandle part) {
   OwnedObj trial(DupObj(part));
   if (ObjHandle stopped = CalcTrapped(trial.get())) return DupObj(stopped);
-  ObjHandle undeclared = kNoObj;
+  ObjHandle undeclared = kNoObj, declared = kNoObj;
   WalkTree(
       part,
-      [&undeclared](ObjHandle obj) {
+      [&undeclared, &declared](ObjHandle obj) {
+        if (IsAppliedName(obj)) return;
         if (!undeclared && TypeOf(obj) == '\'') undeclared = obj;
+        if (!declared && TypeOf(obj) == 'v' && DeclKind(Slot(obj, 0).handle) == kKindVariable)
+          declared = obj;
       },
       [](ObjHandle) {});
-  return undeclared ? DupObj(undeclared) : NewQuestion();
+  if (undeclared) return DupObj(undeclared);
+  return declared ? DupObj(declared) : NewQuestion();
 }
 
 ObjHandle Slot() { return NewQuestion(); }

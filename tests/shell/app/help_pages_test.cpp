@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,38 @@ TEST_F(HelpPages, ALocalHelpFolderIsUsedInPlaceOfTheWebSiteAndAMissingPageOpensN
   const std::string page = (folder_ / "askquorra" / "faq" / "index.html").string();
   EXPECT_EQ(opened_, std::vector<std::string>{"file://" + page});
   CurrentAppPaths().dataFolders.erase(CurrentAppPaths().dataFolders.begin());
+}
+
+// The help pages the build makes beside the program: with the program's folder among the data
+// folders, as it is for the program the build makes, F1, Shift+F1 and the menus open the local
+// pages, each made from the user guide or the README, with no network.
+TEST_F(HelpPages, TheShippedPagesAnswerF1AndTheHelpMenu) {
+  const std::vector<std::string> dataFolders = CurrentAppPaths().dataFolders;
+  CurrentAppPaths().dataFolders = {ZV_PROGRAM_DIR};
+  TypeText("y=2");
+  QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
+  QTest::keyClick(client, Qt::Key_F1);
+  Pump();
+  QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
+  Pump();
+  ChooseMenu(kHelpMenuPosition, kMenuHelpDocumentation);
+  ChooseMenu(kExamplesMenuPosition, kMenuWebQuickTour);
+  const std::string folder = std::string(ZV_PROGRAM_DIR) + "askquorra/";
+  const std::vector<std::string> keys = {"faq", "userslib", "userslib", "quicktour"};
+  ASSERT_EQ(opened_.size(), keys.size()) << ::testing::PrintToString(opened_);
+  // Each page exists and holds what its key promises.
+  const std::vector<std::string> heading = {"Questions and answers", "Zorvanta user guide",
+                                            "Zorvanta user guide", "Your first hour"};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string page = folder + keys[i] + "/index.html";
+    EXPECT_EQ(opened_[i], "file://" + page);
+    std::ifstream in(page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(heading[i]), std::string::npos) << page;
+    EXPECT_NE(text.find("f(?x)"), std::string::npos) << page;  // defining a function
+  }
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+  CurrentAppPaths().dataFolders = dataFolders;
 }
 
 // Without a browser the address is shown, all of it selected, for the person to copy; OK (here
