@@ -46,8 +46,9 @@ struct IntegrationState {
   bool tableFormsHeld = false;
   // The last integrand refused with an alert, so that the alert is not repeated for it.
   ObjHandle lastRefused;
-  // Set while a rational integration runs (RationalIntegrationInProgress).
-  bool rationalInProgress = false;
+  // The degree of the denominator of the rational integration running
+  // (RationalIntegrationInProgress).
+  int rationalDegree = kNoRationalIntegration;
 };
 IntegrationState gIntegration;
 
@@ -654,11 +655,14 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   return ByMethods(result.release());
 }
 
-RationalIntegrationInProgress::RationalIntegrationInProgress() : saved_(gIntegration.rationalInProgress) {
-  gIntegration.rationalInProgress = true;
+RationalIntegrationInProgress::RationalIntegrationInProgress(int degree)
+    : saved_(gIntegration.rationalDegree) {
+  gIntegration.rationalDegree = degree;
 }
-RationalIntegrationInProgress::~RationalIntegrationInProgress() { gIntegration.rationalInProgress = saved_; }
-bool RationalIntegrationInProgress::Active() { return gIntegration.rationalInProgress; }
+RationalIntegrationInProgress::~RationalIntegrationInProgress() {
+  gIntegration.rationalDegree = saved_;
+}
+int RationalIntegrationInProgress::Degree() { return gIntegration.rationalDegree; }
 
 ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle callHandle) {
   OwnedObj call(callHandle);

@@ -33,20 +33,24 @@ bool IsDifferentialProduct(ObjHandle e);
 // The derivative of e (linear in variable) by variable, simplified; null when it is 0. Neither
 // argument is consumed.
 ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable);
-// While one lives, a rational integration is in progress: the partial fractions it integrates
-// through Integral (1/(x^2 + 1)^3 among them) are not brought over one denominator and handed to
-// the rational integration again.
+// While one lives, a rational integration over a denominator of the given degree in its variable
+// is in progress: of the partial fractions it integrates through Integral, only those over a
+// denominator of lower degree are brought over one denominator and handed to the rational
+// integration again (1/(a^4 - x^4) out of 1/(x^2 (a^4 - x^4)), whose factors the outer one could
+// not split); 1/(x^2 + 1)^3 out of itself is not handed round again.
 class RationalIntegrationInProgress {
  public:
-  RationalIntegrationInProgress();
+  explicit RationalIntegrationInProgress(int degree);
   ~RationalIntegrationInProgress();
   RationalIntegrationInProgress(const RationalIntegrationInProgress&) = delete;
   RationalIntegrationInProgress& operator=(const RationalIntegrationInProgress&) = delete;
-  static bool Active();
+  // The degree of the denominator being integrated; kNoRationalIntegration when none is.
+  static int Degree();
 
  private:
-  bool saved_;
+  int saved_;
 };
+constexpr int kNoRationalIntegration = 1 << 30;
 
 // ∫ log_b(u) d variable for a base b free of the variable and u linear in it with u' not 0:
 // u · log_b(u / e) / u' (no quotient when u' is 1); null otherwise. 709 showing the call when

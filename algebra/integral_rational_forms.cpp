@@ -105,6 +105,15 @@ ObjHandle DividedExactly(ObjHandle p, ObjHandle g) {
   return SimplifiedOrNull(UnwrapQuietly(CoeffListToExpr(quotient.release())));
 }
 
+// The degree of p in x, or -1 when p is no polynomial in x.
+int DegreeIn(ObjHandle x, ObjHandle p) {
+  SavedPolyVar saved;
+  FindPolyVar(x);
+  if (!IsPolyInVar(p)) return -1;
+  OwnedObj list(CoeffList(QuietCopy(p)));
+  return PolyTerms(list.get()) - 1;
+}
+
 // num/den (polynomials in x) with their greatest common divisor divided out: a numerator that
 // shares a factor with the denominator leaves the partial fractions' coefficients undetermined.
 // Both are kept where there is none or the division does not come out.
@@ -252,8 +261,9 @@ bool HoldsTrigOfX(ObjHandle e, ObjHandle x) {
 }  // namespace
 
 ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) {
-  if (RationalIntegrationInProgress::Active()) return kNoObj;
-  RationalIntegrationInProgress busy;
+  const int outer = RationalIntegrationInProgress::Degree();
+  // Nothing is handed to the rational integration while the integrand is read.
+  RationalIntegrationInProgress reading(0);
   NumeratorDenominator parts;
   if (!ReadOverOneDenominator(f, x, &parts)) return kNoObj;
   // The denominator as it was factored, for factors whose coefficients hold names, which
@@ -262,6 +272,9 @@ ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) {
   parts.num.reset(SimplifiedOrNull(ExpandStep(parts.num.release())));
   parts.den.reset(SimplifiedOrNull(ExpandStep(parts.den.release())));
   if (!parts.num || !parts.den || IsFreeOf(parts.den.get(), x)) return kNoObj;
+  const int degree = DegreeIn(x, parts.den.get());
+  if (outer != kNoRationalIntegration && !(degree >= 0 && degree < outer)) return kNoObj;
+  RationalIntegrationInProgress busy(degree);
   const ObjHandle expanded = parts.den.get();
   CancelCommonFactor(x, &parts);
   if (parts.den.get() != expanded) factored.reset();

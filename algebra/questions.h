@@ -24,14 +24,27 @@ struct BigExpandAnswers {
 BigExpandAnswers& RememberedBigExpandAnswers();
 
 // "Big Expand?" about obj: while a conclusion is recomputed, the answer its step recorded
-// (nobody is asked); else a remembered answer (not 0) is given without asking; otherwise the
-// dialog asks, its "Don't Ask Again" box stores the answer in `remembered` until the program
-// ends, and the answer is noted for the step being computed.
+// (nobody is asked); else a remembered answer (not 0) is given without asking, and so is the
+// answer the first question of the command being run got; otherwise the dialog asks, and its
+// "Don't Ask Again" box stores the answer in `remembered` until the program ends. Every answer
+// but a replayed one is noted for the step being computed.
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
 
 // Whether AskBigExpand would show the dialog: not while a conclusion is recomputed (the step's
-// recorded answer is given), and not with a remembered answer.
+// recorded answer is given), not with a remembered answer, and not after the command's first
+// question.
 bool WouldAskBigExpand(uint8_t remembered);
+
+// Held around one command: the first answer to "Big Expand?" stands for the rest of the command
+// (a "do it Numerically" as No where a question does not offer it), without asking again. Rounds
+// nest; the outermost one ends the answer.
+class BigExpandQuestionRound {
+ public:
+  BigExpandQuestionRound();
+  ~BigExpandQuestionRound();
+  BigExpandQuestionRound(const BigExpandQuestionRound&) = delete;
+  BigExpandQuestionRound& operator=(const BigExpandQuestionRound&) = delete;
+};
 
 // The expression the open question shows (not owned), or null.
 ObjHandle PendingQuestionExpr();

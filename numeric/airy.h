@@ -1,4 +1,5 @@
-// The Airy functions, through the Bessel functions of order 1/3.
+// The Airy functions: their Maclaurin series next to 0, the Bessel functions of order 1/3 further
+// out and the asymptotic series far out, to a few units in the last place.
 #pragma once
 
 namespace zv {

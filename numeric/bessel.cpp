@@ -1,65 +1,95 @@
-// The order dispatch of the Bessel functions.
+// The order dispatch of the Bessel functions and the arithmetic behind it.
+#include "numeric/bessel.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <numbers>
-#include <utility>
+#include <boost/math/special_functions/bessel.hpp>
 
 #include "base/float_values.h"
-#include "numeric/bessel.h"
-#include "numeric/cos_sin_pi.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
 
 enum class Kind { kJ, kY, kI, kK };
 
-double IntegerOrder(Kind kind, int32_t n, double x) {
-  int32_t order = n < 0 ? -n : n;
-  double value = 0;
-  switch (kind) {
-    case Kind::kJ:
-      value = order == 0 ? BesselJ0(x) : order == 1 ? BesselJ1(x) : BesselJ(order, x);
-      break;
-    case Kind::kY:
-      value = order == 0 ? BesselY0(x) : order == 1 ? BesselY1(x) : BesselY(order, x);
-      break;
-    case Kind::kI: return order == 0 ? BesselI0(x) : order == 1 ? BesselI1(x) : BesselI(order, x);
-    case Kind::kK: return order == 0 ? BesselK0(x) : order == 1 ? BesselK1(x) : BesselK(order, x);
-  }
-  // J-n = (-1)^n Jn and Y-n = (-1)^n Yn.
-  return (n < 0 && (order & 1)) ? -value : value;
-}
+// Boost's methods may step through the order one unit at a time without polling; beyond this
+// order they are used only where the value is already known to leave the doubles or to be
+// a power series, and the integer orders of Y and K recur upwards here, polling.
+constexpr double kLargestSteppedOrder = 1e5;
 
-double NonNegativeFractionalOrder(Kind kind, double nu, double x) {
+// Boost's functions give the undefined value or an infinity where they cannot give a number,
+// never raising: no exception may leave the engine's arithmetic.
+using namespace boost::math::policies;
+using QuietPolicy =
+    policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
+           underflow_error<ignore_error>, evaluation_error<ignore_error>,
+           rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
+
+// The function of order ν at x > 0 (negative orders by Boost's reflection).
+double OfOrder(Kind kind, double nu, double x) {
+  const bool bySeries = x * x < 10 * (std::fabs(nu) + 1);  // a power series, whatever the order
+  if (std::fabs(nu) > kLargestSteppedOrder &&
+      !(bySeries && nu > 0 && (kind == Kind::kJ || kind == Kind::kI)))
+    return NotANumber;
   switch (kind) {
-    case Kind::kJ: return BesselJYFrac(x, nu).first;
-    case Kind::kY: return BesselJYFrac(x, nu).second;
-    case Kind::kI: return BesselIKFrac(x, nu).first;
-    case Kind::kK: return BesselIKFrac(x, nu).second;
+    case Kind::kJ: return boost::math::cyl_bessel_j(nu, x, QuietPolicy());
+    case Kind::kY: return boost::math::cyl_neumann(nu, x, QuietPolicy());
+    case Kind::kI: return boost::math::cyl_bessel_i(nu, x, QuietPolicy());
+    case Kind::kK: return boost::math::cyl_bessel_k(nu, x, QuietPolicy());
   }
   return NotANumber;
 }
 
-// Negative non-integer orders by reflection from μ = -ν.
-double NegativeFractionalOrder(Kind kind, double nu, double x) {
-  double mu = -nu;
-  auto [c, s] = CosSinPi(mu);
-  if (kind == Kind::kJ || kind == Kind::kY) {
-    BesselFour f = BesselJYFrac(x, mu);
-    return kind == Kind::kJ ? c * f.first - s * f.second : s * f.first + c * f.second;
+// Y_n and K_n of a large integer order by upward recurrence from orders 0 and 1, which is stable
+// for both: Y(j+1) = (2j/x) Y(j) - Y(j-1) and K(j+1) = K(j-1) + (2j/x) K(j). The size only grows,
+// so the recurrence stops once it has overflowed.
+double UpwardRecurrence(Kind kind, int32_t n, double x) {
+  double previous = OfOrder(kind, 0, x), current = OfOrder(kind, 1, x);
+  const double sign = kind == Kind::kY ? -1 : 1;
+  for (int32_t j = 1; j < n && std::isfinite(current); ++j) {
+    double next = 2.0 * j / x * current + sign * previous;
+    previous = current;
+    current = next;
+    PollInterrupt();
   }
-  BesselFour f = BesselIKFrac(x, mu);
-  return kind == Kind::kI ? f.first + (2 / std::numbers::pi) * s * f.second : f.second;
+  return current;
+}
+
+// Integer orders n >= 0 at any x.
+double IntegerOrder(Kind kind, int32_t n, double x) {
+  if (std::isnan(x)) return NotANumber;
+  const bool odd = (n & 1) != 0;
+  switch (kind) {
+    case Kind::kJ:
+    case Kind::kI: {
+      // J_n(-x) = (-1)^n J_n(x), and the same for I.
+      if (x == 0) return n == 0 ? 1.0 : 0.0;
+      double value = OfOrder(kind, n, std::fabs(x));
+      return x < 0 && odd ? -value : value;
+    }
+    case Kind::kY:
+    case Kind::kK:
+      if (x < 0) return NotANumber;
+      if (x == 0) return kind == Kind::kY ? MinusInfinity : PlusInfinity;
+      if (n > kLargestSteppedOrder) return UpwardRecurrence(kind, n, x);
+      return OfOrder(kind, n, x);
+  }
+  return NotANumber;
 }
 
 double BesselOfOrder(Kind kind, double nu, double x) {
   // The integer part of the order must fit in 32 bits (an undefined order fails this too).
   if (!(std::fabs(nu) < 2147483647.0)) return NotANumber;
   int32_t n = static_cast<int32_t>(nu);  // truncated toward zero
-  if (n == nu) return IntegerOrder(kind, n, x);
-  if (nu >= 0) return NonNegativeFractionalOrder(kind, nu, x);
-  return NegativeFractionalOrder(kind, nu, x);
+  if (n == nu) {
+    double value = IntegerOrder(kind, n < 0 ? -n : n, x);
+    // J_-n = (-1)^n J_n and Y_-n = (-1)^n Y_n; I and K drop the sign of the order.
+    bool flips = (kind == Kind::kJ || kind == Kind::kY) && n < 0 && (n & 1) != 0;
+    return flips ? -value : value;
+  }
+  if (!(x > 0) || std::isinf(x)) return NotANumber;
+  return OfOrder(kind, nu, x);
 }
 
 }  // namespace

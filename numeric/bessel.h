@@ -1,57 +1,17 @@
-// Bessel functions of real order and real argument. Integer orders use rational and polynomial
-// approximations with recurrences; other orders Steed's continued fractions with Temme's series.
-// Nothing raises an alert: what cannot be computed is the undefined value. Every iterative loop
-// polls for the user interrupt.
+// Bessel functions of real order and real argument, to a few units in the last place, from
+// Boost.Math, whose methods are made for that (the standard library's lose up to 1e-12 of the
+// envelope at x = 1000). Nothing raises an alert: what cannot be computed is the undefined value.
+// The loops that run over the order poll for the user interrupt.
 #pragma once
-
-#include <cstdint>
 
 namespace zv {
 
 // J_ν(x), Y_ν(x), I_ν(x), K_ν(x) for any real order. An undefined order, or one whose integer
-// part does not fit in 32 bits, gives the undefined value.
+// part does not fit in 32 bits, gives the undefined value; so does a non-integer order at
+// x <= 0, and Y or K of an integer order at x < 0. Y and K of an integer order at 0 are infinite.
 double BesselJValue(double nu, double x);
 double BesselYValue(double nu, double x);
 double BesselIValue(double nu, double x);
 double BesselKValue(double nu, double x);
-
-// Orders 0 and 1.
-double BesselJ0(double x);
-double BesselJ1(double x);
-double BesselY0(double x);
-double BesselY1(double x);
-double BesselI0(double x);
-double BesselI1(double x);
-double BesselK0(double x);
-double BesselK1(double x);
-
-// Integer orders n >= 2 (a smaller n is an internal error).
-double BesselJ(int32_t n, double x);
-double BesselY(int32_t n, double x);
-double BesselI(int32_t n, double x);
-double BesselK(int32_t n, double x);
-
-// The two functions of one order and their derivatives: J, Y, J', Y' or I, K, I', K'.
-struct BesselFour {
-  double first;
-  double second;
-  double firstDerivative;
-  double secondDerivative;
-};
-// Non-integer orders ν >= 0 at x > 0; otherwise, or when a loop does not converge within
-// 10,000 steps, all four are undefined.
-BesselFour BesselJYFrac(double x, double nu);
-BesselFour BesselIKFrac(double x, double nu);
-
-// Temme's Γ1(μ), Γ2(μ), 1/Γ(1 + μ) and 1/Γ(1 - μ) for abs(μ) <= 1/2.
-struct TemmeValues {
-  double gamma1;
-  double gamma2;
-  double gammaPlus;
-  double gammaMinus;
-};
-TemmeValues TemmeGammas(double mu);
-// The Chebyshev series c0/2 + Σ ck Tk(y) on [a, b], y mapped from t; undefined outside [a, b].
-double ChebyshevEval(double a, double b, const double* c, int m, double t);
 
 }  // namespace zv

@@ -12,7 +12,8 @@ Each line: group, expression (the tests' linear text), kind, real part, imaginar
   kind pole       the function has a pole there: an infinity or the undefined value
   kind undefined  the function has no value there: the undefined value
 The scale is |reference| (at least the smallest normal double), except for the oscillating
-Bessel and Airy functions, where it is their envelope (sqrt(J^2 + Y^2), sqrt(Ai^2 + Bi^2)).
+Bessel and Airy functions away from 0, where it is their envelope (sqrt(J^2 + Y^2),
+sqrt(Ai^2 + Bi^2)).
 
 The references follow the program's own definitions: the value of a real argument is the real
 function's where it has one; elsewhere the principal value of the complex function. On a branch
@@ -332,7 +333,8 @@ def special_cases():
 def bessel_cases():
     cases = []
     fns = {"J": mpmath.besselj, "Y": mpmath.bessely, "I": mpmath.besseli, "K": mpmath.besselk}
-    xs = [1e-8, 0.01, 0.5, 1.0, 2.0, 2.5, 3.0, 5.0, 7.9, 8.0, 10.0, 30.0, 100.0, 1000.0]
+    xs = [1e-8, 1e-5, 1e-3, 0.01, 0.5, 1.0, 2.0, 2.5, 3.0, 5.0, 7.9, 8.0, 10.0, 30.0, 100.0,
+          1000.0]
     orders = [None, 1, 2, 3, 5, 10, 30, 0.5, 1.5, 2.5, 0.25, 3.7, -1, -3, -0.5, -2.5, -1.3]
 
     def bessel(f, nu, x):
@@ -342,8 +344,9 @@ def bessel_cases():
             raise Undefined()
         return fns[f](nu, x)
 
+    # Next to 0, where the series start and no zero lies, the error counts against the value.
     def envelope(f, nu, x):
-        if f in ("J", "Y") and x > 0:
+        if f in ("J", "Y") and x > 0.1:
             return mpmath.hypot(mpmath.besselj(nu, x), mpmath.bessely(nu, x))
         return None
 
@@ -380,8 +383,8 @@ def bessel_cases():
         return mpmath.hypot(mpmath.airyai(x), mpmath.airybi(x)) if x < 0 else None
 
     for name, f in (("Ai", mpmath.airyai), ("Bi", mpmath.airybi)):
-        for x in [-1000.0, -300.0, -100.0, -10.0, -2.5, -2.338107410459767, -1.0, -1e-3, 0, 1e-8, 1e-3,
-                  0.5, 1.0, 2.0, 5.0, 10.0, 50.0, 100.0, 200.0]:
+        for x in [-1000.0, -300.0, -100.0, -10.0, -2.5, -2.338107410459767, -1.0, -1e-3, -1e-5, 0,
+                  1e-8, 1e-5, 1e-3, 0.5, 1.0, 1.5, -1.5, 2.0, 5.0, 10.0, 50.0, 100.0, 200.0]:
             cases.append(evaluate(name, "%s(%s)" % (name, arg_text(x)), f, [exact(x)],
                                   scale_of=airy_envelope))
     return cases

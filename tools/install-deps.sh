@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang mold python3
   qt6-base-dev qt6-svg-dev libpng-dev libgif-dev libmng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavutil-dev libfreetype-dev libfontconfig-dev
-  libgtest-dev googletest libbenchmark-dev libmpfr-dev
+  libgtest-dev googletest libbenchmark-dev libmpfr-dev libboost-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales
   xvfb xauth x11-utils ghostscript openbox xdotool xclip poppler-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin

@@ -3,6 +3,7 @@
 #include "algebra/builtin_naming.h"
 #include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
+#include "algebra/questions.h"
 #include "base/alerts.h"
 #include "base/app_text.h"
 #include "base/errors.h"
@@ -411,8 +412,9 @@ void RunCommand(int code) {
     return;
   }
   if (!CommandEnabled(*entry)) return;
-  // One command asks about the names of built-ins at most once.
+  // One command asks about the names of built-ins at most once, and "Big Expand?" at most once.
   NamingQuestionRound namingRound;
+  BigExpandQuestionRound bigExpandRound;
   // The router shows its own failures; the other layers' are shown here.
   if (entry->layer == CommandLayer::kRouter) {
     entry->run(code);

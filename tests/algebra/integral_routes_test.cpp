@@ -201,3 +201,25 @@ TEST_F(IntegralRoutesTest, InterruptsInTheReductionLeaveNothingBehind) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// Partial fractions over a quartic with a parameter hand the piece over a^4 - x^4, which the outer
+// integration cannot split, to the rational integration again: Simplify answers (it once kept
+// these after seconds of other methods), and each answer, with a = 2, differentiates back.
+TEST_F(IntegralRoutesTest, PiecesOverALowerDegreeAreIntegratedAgain) {
+  DeclareKnowledge(DeclareTestName("a", kKindConstant), kClassConstant);
+  const std::regex a("\\ba\\b");
+  for (const char* integrand : {"1/(x^2*(a^4-x^4))", "1/(x^3*(a^4-x^4))", "1/(x^4*(a^4-x^4))"}) {
+    const std::string answer = Simplified("integral((" + std::string(integrand) + ")*d*x)");
+    ASSERT_FALSE(HasIntegral(answer)) << integrand << " gave " << answer;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgrees({std::regex_replace(integrand, a, "2"), 0.2, 1.5},
+                                     std::regex_replace(answer, a, "2"), &why))
+        << integrand << " gave " << answer << ", " << why;
+  }
+}
+
+}  // namespace
+}  // namespace zv::test

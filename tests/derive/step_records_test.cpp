@@ -66,18 +66,51 @@ TEST_F(StepRecordsTest, ReplayAnswersFromTheRecordAndNeverAsks) {
   EXPECT_TRUE(host.dialogsShown.empty());
 }
 
-TEST_F(StepRecordsTest, RememberedAnswersAreNotRecorded) {
+// A remembered answer is recorded like one given, so that a recompute replays it rather than No.
+TEST_F(StepRecordsTest, RememberedAnswersAreRecordedLikeGivenOnes) {
   ObjHandle c = Assume("y=x");
   txconc(c, kNoObj);
   uint8_t remembered = 0;
   EXPECT_TRUE(WouldAskBigExpand(remembered));
   host.AnswerNextBigExpand(kBigExpandYes, true);
   EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
+  RecordStep(2, c);
   EXPECT_FALSE(WouldAskBigExpand(remembered));
   EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
   EXPECT_EQ(host.dialogsShown.size(), 1u);
   RecordStep(2, c);
   EXPECT_EQ(StepsOf(c)->answers, kBigExpandYes);
+  EXPECT_EQ(StepsOf(c)->next->answers, kBigExpandYes);
+}
+
+// Within one command the first answer stands for the rest of it, recorded for each question; a
+// standing "do it Numerically" is No where a question does not offer it. The next command asks
+// again.
+TEST_F(StepRecordsTest, OneCommandAsksOnce) {
+  ObjHandle c = Assume("y=x");
+  txconc(c, kNoObj);
+  uint8_t remembered = 0;
+  {
+    BigExpandQuestionRound round;
+    host.AnswerNextBigExpand(kBigExpandNumerically);
+    EXPECT_EQ(AskBigExpand(kNoObj, remembered, true), kBigExpandNumerically);
+    EXPECT_FALSE(WouldAskBigExpand(remembered));
+    {
+      BigExpandQuestionRound nested;
+    }
+    EXPECT_EQ(AskBigExpand(kNoObj, remembered, true), kBigExpandNumerically);
+    EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandNo);
+    EXPECT_EQ(host.dialogsShown.size(), 1u);
+    RecordStep(2, c);
+  }
+  EXPECT_EQ(StepsOf(c)->answers,
+            kBigExpandNumerically | (kBigExpandNumerically << 2) | (kBigExpandNo << 4));
+  EXPECT_EQ(remembered, 0);
+  EXPECT_TRUE(WouldAskBigExpand(remembered));
+  host.AnswerNextBigExpand(kBigExpandYes);
+  EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
+  EXPECT_EQ(host.dialogsShown.size(), 2u);
+  gRecordedAnswers = kNoRecordedAnswers;
 }
 
 TEST_F(StepRecordsTest, TheDialogSeesTheExpressionInQuestion) {

@@ -13,109 +13,90 @@ namespace {
 
 using BesselTest = NumericTest;
 
-// Tolerances, each relative to max(1, |expected|):
-// - orders 0 and 1 use rational and polynomial approximations published to about 8 digits;
-// - I and K of orders 0 and 1 use polynomials accurate to about 2e-7 relative near the branch
-//   point, drifting to 5e-7 for large arguments;
-// - integer orders from 2 up add the recurrences: Miller's downward recurrence starts only
-//   √(40 n) above the order, which leaves about 2e-7 in J near x = n and a few 1e-6 in I
-//   for arguments well above the order;
-// - non-integer orders converge to 1e-10 per continued fraction and series;
-// - the Airy functions use 8-digit constants for 1/√3, 2/√3 and Ai(0).
-constexpr double kOrder01Tolerance = 1e-7;
-constexpr double kModifiedTolerance = 1e-6;
-constexpr double kFractionalTolerance = 1e-9;
-constexpr double kIntegerJTolerance = 5e-7;
-constexpr double kIntegerITolerance = 3e-6;
-constexpr double kAiryTolerance = 3e-8;
+// A few units in the last place (4.5 of them at 1e-15).
+constexpr double kFewUlps = 1e-15;
 
-// max(1, |expected|) scaling is too loose for the exponentially small K: compare relatively.
 bool RelativelyNear(double actual, double expected, double tolerance) {
   return std::fabs(actual - expected) <= tolerance * std::fabs(expected);
 }
 
-TEST_F(BesselTest, OrdersZeroAndOneAgreeWithTheStandardLibrary) {
-  for (double x : {0.1, 0.5, 1.0, 2.5, 5.0, 7.9, 8.0, 8.1, 15.0, 30.0, 100.0}) {
-    EXPECT_TRUE(Near(BesselJ0(x), std::cyl_bessel_j(0.0, x), kOrder01Tolerance)) << x;
-    EXPECT_TRUE(Near(BesselJ1(x), std::cyl_bessel_j(1.0, x), kOrder01Tolerance)) << x;
-    EXPECT_TRUE(Near(BesselY0(x), std::cyl_neumann(0.0, x), kOrder01Tolerance)) << x;
-    EXPECT_TRUE(Near(BesselY1(x), std::cyl_neumann(1.0, x), kOrder01Tolerance)) << x;
-    EXPECT_TRUE(RelativelyNear(BesselI0(x), std::cyl_bessel_i(0.0, x), kModifiedTolerance)) << x;
-    EXPECT_TRUE(RelativelyNear(BesselI1(x), std::cyl_bessel_i(1.0, x), kModifiedTolerance)) << x;
-    EXPECT_TRUE(RelativelyNear(BesselK0(x), std::cyl_bessel_k(0.0, x), kModifiedTolerance)) << x;
-    EXPECT_TRUE(RelativelyNear(BesselK1(x), std::cyl_bessel_k(1.0, x), kModifiedTolerance)) << x;
+double Bessel(char kind, double nu, double x) {
+  switch (kind) {
+    case 'J': return BesselJValue(nu, x);
+    case 'Y': return BesselYValue(nu, x);
+    case 'I': return BesselIValue(nu, x);
+    default: return BesselKValue(nu, x);
   }
-  // Symmetry in x.
-  EXPECT_EQ(BesselJ1(-3), -BesselJ1(3));
-  EXPECT_EQ(BesselJ1(-9), -BesselJ1(9));
-  EXPECT_EQ(BesselI1(-4), -BesselI1(4));
-  EXPECT_EQ(BesselJ0(-9), BesselJ0(9));
 }
 
-TEST_F(BesselTest, IntegerOrdersByRecurrence) {
-  for (int n : {2, 3, 5, 10, 20}) {
-    for (double x : {0.5, 2.0, 4.5, 9.0, 15.0, 40.0}) {
-      // Y and K blow up near 0, where the comparison would only measure overflow.
-      EXPECT_TRUE(Near(BesselJValue(n, x), std::cyl_bessel_j(n, x), kIntegerJTolerance))
-          << n << " " << x;
-      EXPECT_TRUE(RelativelyNear(BesselIValue(n, x), std::cyl_bessel_i(n, x), kIntegerITolerance))
-          << n << " " << x;
-      if (x > 1.0) {
-        EXPECT_TRUE(RelativelyNear(BesselYValue(n, x), std::cyl_neumann(n, x), 1e-6))
-            << n << " " << x;
-        EXPECT_TRUE(
-            RelativelyNear(BesselKValue(n, x), std::cyl_bessel_k(n, x), kModifiedTolerance))
-            << n << " " << x;
-      }
-    }
-  }
-  EXPECT_EQ(BesselJValue(2, 0), 0);
-  EXPECT_EQ(BesselIValue(3, 0), 0);
+// Next to 0, where the power series start, against values computed once to 30 digits: J_0 there
+// once came from a rational approximation that gave 1.0000000028 at 0 and lost every digit of
+// 1 - J_0(x); I_1(1e-300) from a series whose first term was an exponential of a logarithm.
+TEST_F(BesselTest, NextToZeroWithinAFewUnitsInTheLastPlace) {
+  struct Row {
+    char kind;
+    double nu, x, expected;
+  };
+  const Row rows[] = {
+      {'J', 0, 1e-05, 9.99999999975e-1},
+      {'J', 0, 0.001, 9.99999750000015625e-1},
+      {'J', 0, 0.3, 9.77626246538296089216e-1},
+      {'J', 1, 1e-05, 4.99999999993750040902e-6},
+      {'J', 3, 1e-10, 2.08333333333333356103e-32},
+      {'J', 2.5, 1e-10, 5.31923040535243619034e-27},
+      {'J', -2.5, 0.001, 7.56939882762705615241e+7},
+      {'Y', 0, 1e-05, -7.40316028370197008052},
+      {'Y', 1, 0.001, -6.36622167231139414822e+2},
+      {'Y', 0.5, 0.0001, -7.97884556813442536072e+1},
+      {'I', 0, 1e-05, 1.000000000025},
+      {'I', 1, 1e-300, 5.0000000000000001253e-301},
+      {'I', 1, 1e-05, 5.00000000006250040902e-6},
+      {'I', 4, 0.02, 4.16675000069444809829e-10},
+      {'I', 1.0 / 3, 1e-07, 4.12554985966741692834e-3},
+      {'K', 0, 1e-05, 1.16288569809443622116e+1},
+      {'K', 1, 0.001, 9.99996238156085553461e+2},
+      {'K', 2.5, 0.0001, 3.75994240567992963225e+10},
+  };
+  for (const Row& r : rows)
+    EXPECT_TRUE(RelativelyNear(Bessel(r.kind, r.nu, r.x), r.expected, kFewUlps))
+        << r.kind << "_" << r.nu << "(" << r.x << ") gives " << Bessel(r.kind, r.nu, r.x);
+  // 1 - J_0(x) keeps its digits: x^2/4 to first order.
+  EXPECT_TRUE(RelativelyNear(1 - BesselJValue(0, 1e-5), 2.5e-11, 1e-5));
+  EXPECT_EQ(BesselJValue(0, 1e-9), 1.0);
+}
+
+TEST_F(BesselTest, SymmetriesAndReflections) {
+  EXPECT_EQ(BesselJValue(1, -3), -BesselJValue(1, 3));
+  EXPECT_EQ(BesselJValue(0, -9), BesselJValue(0, 9));
+  EXPECT_EQ(BesselIValue(1, -4), -BesselIValue(1, 4));
   EXPECT_EQ(BesselJValue(3, -2), -BesselJValue(3, 2));
   EXPECT_EQ(BesselJValue(-1, 2.5), -BesselJValue(1, 2.5));
   EXPECT_EQ(BesselYValue(-3, 2.5), -BesselYValue(3, 2.5));
   EXPECT_EQ(BesselIValue(-3, 2.5), BesselIValue(3, 2.5));
   EXPECT_EQ(BesselKValue(-2, 2.5), BesselKValue(2, 2.5));
-}
-
-TEST_F(BesselTest, NonIntegerOrdersAgreeWithTheStandardLibrary) {
-  for (double nu : {0.5, 1.3, 2.7, 5.5, 12.25}) {
-    for (double x : {0.3, 1.0, 1.9, 2.0, 2.1, 5.0, 20.0, 60.0}) {
-      BesselFour jy = BesselJYFrac(x, nu);
-      BesselFour ik = BesselIKFrac(x, nu);
-      EXPECT_TRUE(Near(jy.first, std::cyl_bessel_j(nu, x), kFractionalTolerance)) << nu << " " << x;
-      EXPECT_TRUE(RelativelyNear(jy.second, std::cyl_neumann(nu, x), kFractionalTolerance))
-          << nu << " " << x;
-      EXPECT_TRUE(RelativelyNear(ik.first, std::cyl_bessel_i(nu, x), kFractionalTolerance))
-          << nu << " " << x;
-      EXPECT_TRUE(RelativelyNear(ik.second, std::cyl_bessel_k(nu, x), kFractionalTolerance))
-          << nu << " " << x;
-      // Derivatives: J' = (ν/x) J - J(ν+1).
-      double jPrime = nu / x * std::cyl_bessel_j(nu, x) - std::cyl_bessel_j(nu + 1, x);
-      EXPECT_TRUE(Near(jy.firstDerivative, jPrime, 1e-8)) << nu << " " << x;
-    }
+  EXPECT_EQ(BesselKValue(-2.5, 3), BesselKValue(2.5, 3));
+  // Order ±1/2 in closed form.
+  for (double x : {0.01, 2.0, 7.5}) {
+    const double s = std::sqrt(2 / (kPi * x));
+    EXPECT_TRUE(RelativelyNear(BesselJValue(0.5, x), s * std::sin(x), 4 * kFewUlps)) << x;
+    EXPECT_TRUE(RelativelyNear(BesselYValue(0.5, x), -s * std::cos(x), 4 * kFewUlps)) << x;
+    EXPECT_TRUE(RelativelyNear(BesselJValue(-0.5, x), s * std::cos(x), 4 * kFewUlps)) << x;
+    EXPECT_TRUE(RelativelyNear(BesselKValue(0.5, x), std::sqrt(kPi / (2 * x)) * std::exp(-x),
+                               4 * kFewUlps))
+        << x;
+    EXPECT_TRUE(RelativelyNear(BesselIValue(-0.5, x), s * std::cosh(x), 4 * kFewUlps)) << x;
   }
 }
 
-TEST_F(BesselTest, OrderOneHalfMatchesClosedFormsIncludingByReflection) {
-  const double x = 2;
-  const double s = std::sqrt(2 / (kPi * x));
-  EXPECT_NEAR(BesselJValue(0.5, x), 0.5130161366, 1e-10);
-  EXPECT_NEAR(BesselYValue(0.5, x), 0.2347857104, 1e-10);
-  EXPECT_NEAR(BesselIValue(0.5, x), 2.046236863, 1e-9);
-  EXPECT_NEAR(BesselKValue(0.5, x), 0.1199377720, 1e-10);
-  EXPECT_NEAR(BesselJValue(-0.5, x), s * std::cos(x), 1e-10);
-  EXPECT_NEAR(BesselYValue(-0.5, x), s * std::sin(x), 1e-10);
-  EXPECT_NEAR(BesselIValue(-0.5, x), s * std::cosh(x), 1e-9);
-  EXPECT_EQ(BesselKValue(-2.5, 3), BesselKValue(2.5, 3));
-}
-
 TEST_F(BesselTest, EdgeValuesAndUndefinedResults) {
-  EXPECT_EQ(BesselJ0(0), 57568490574.0 / 57568490411.0);
-  EXPECT_NEAR(BesselJ0(0), 1.0000000028, 1e-10);
-  EXPECT_EQ(BesselY0(0), MinusInfinity);
-  EXPECT_TRUE(std::isnan(BesselJValue(0.5, 20000)));
-  EXPECT_TRUE(std::isfinite(BesselJValue(0, 20000)));
+  EXPECT_EQ(BesselJValue(0, 0), 1.0);
+  EXPECT_EQ(BesselJValue(2, 0), 0.0);
+  EXPECT_EQ(BesselIValue(0, 0), 1.0);
+  EXPECT_EQ(BesselIValue(3, 0), 0.0);
+  EXPECT_EQ(BesselYValue(0, 0), MinusInfinity);
+  EXPECT_EQ(BesselKValue(1, 0), PlusInfinity);
+  EXPECT_TRUE(std::isnan(BesselYValue(0, -1)));
+  EXPECT_TRUE(std::isnan(BesselKValue(2, -1)));
   for (double x : {-1.0, 0.0, NotANumber, PlusInfinity}) {
     EXPECT_TRUE(std::isnan(BesselJValue(0.5, x))) << x;
     EXPECT_TRUE(std::isnan(BesselKValue(0.5, x))) << x;
@@ -124,80 +105,52 @@ TEST_F(BesselTest, EdgeValuesAndUndefinedResults) {
     EXPECT_TRUE(std::isnan(BesselJValue(nu, 1))) << nu;
     EXPECT_TRUE(std::isnan(BesselIValue(nu, 1))) << nu;
   }
-  const double coefficients[] = {2, 1};
-  EXPECT_TRUE(std::isnan(ChebyshevEval(-1, 1, coefficients, 2, 1.5)));
-  EXPECT_EQ(ChebyshevEval(-1, 1, coefficients, 2, 0.5), 1.5);
+  EXPECT_TRUE(std::isnan(BesselJValue(0, NotANumber)));
 }
 
-TEST_F(BesselTest, TemmeGammasMatchTheirDefinitions) {
-  for (double mu : {-0.5, -0.2, 0.1, 0.33, 0.5}) {
-    TemmeValues t = TemmeGammas(mu);
-    double plus = 1 / std::tgamma(1 + mu), minus = 1 / std::tgamma(1 - mu);
-    EXPECT_NEAR(t.gammaPlus, plus, 1e-14) << mu;
-    EXPECT_NEAR(t.gammaMinus, minus, 1e-14) << mu;
-    EXPECT_NEAR(t.gamma2, (minus + plus) / 2, 1e-14) << mu;
-  }
-}
-
-TEST_F(BesselTest, AiryFunctionsAgainstPublishedTables) {
-  struct Row {
-    double x, ai, bi;
-  };
-  const Row table[] = {
-      {-2, 0.22740742820168557, -0.41230258795639848},
-      {-1, 0.53556088329235211, 0.10399738949694461},
-      {1, 0.13529241631288141, 1.2074235949528713},
-      {2, 0.034924130423274379, 3.2980949999782147},
-  };
-  for (const Row& r : table) {
-    AiryValues v = AiryPair(r.x);
-    EXPECT_TRUE(RelativelyNear(v.ai, r.ai, kAiryTolerance)) << r.x << ": " << v.ai;
-    EXPECT_TRUE(RelativelyNear(v.bi, r.bi, kAiryTolerance)) << r.x << ": " << v.bi;
-  }
-  EXPECT_EQ(AiryAi(0), 0.35502805);
-  EXPECT_NEAR(AiryBi(0), 0.6149266198, 1e-9);
-  EXPECT_TRUE(std::isnan(AiryAi(NotANumber)));
-}
-
-TEST_F(BesselTest, AiryFunctionsAgainstBesselFormulasOfTheStandardLibrary) {
-  for (double x : {0.3, 1.7, 4.0, 8.0}) {
-    double z = 2.0 / 3.0 * std::pow(x, 1.5);
-    double ai = std::sqrt(x / 3) / kPi * std::cyl_bessel_k(1.0 / 3, z);
-    double iMinus = std::cyl_bessel_i(1.0 / 3, z) +
-                    2 / kPi * std::sin(kPi / 3) * std::cyl_bessel_k(1.0 / 3, z);
-    double bi = std::sqrt(x / 3) * (iMinus + std::cyl_bessel_i(1.0 / 3, z));
-    EXPECT_TRUE(RelativelyNear(AiryAi(x), ai, kAiryTolerance)) << x;
-    EXPECT_TRUE(RelativelyNear(AiryBi(x), bi, kAiryTolerance)) << x;
-  }
-  for (double x : {0.7, 3.3, 5.0}) {
-    double z = 2.0 / 3.0 * std::pow(x, 1.5);
-    double j = std::cyl_bessel_j(1.0 / 3, z), y = std::cyl_neumann(1.0 / 3, z);
-    double jMinus = std::cos(kPi / 3) * j - std::sin(kPi / 3) * y;
-    EXPECT_TRUE(Near(AiryAi(-x), std::sqrt(x) / 3 * (j + jMinus), kAiryTolerance)) << x;
-    EXPECT_TRUE(Near(AiryBi(-x), std::sqrt(x / 3) * (jMinus - j), kAiryTolerance)) << x;
-  }
-}
-
-// Far out on the oscillating side (ζ = (2/3)|x|^(3/2) beyond 1,000) the functions still have
-// their values: Ai(-1000) and Bi(-1000) among them.
-TEST_F(BesselTest, AiryFunctionsFarOnTheOscillatingSide) {
-  for (double x : {140.0, 1000.0, 5000.0, 1e5}) {
-    double z = 2.0 / 3.0 * std::pow(x, 1.5);
-    double j = std::cyl_bessel_j(1.0 / 3, z), y = std::cyl_neumann(1.0 / 3, z);
-    double jMinus = std::cos(kPi / 3) * j - std::sin(kPi / 3) * y;
-    double scale = std::pow(x, -0.25);
-    EXPECT_NEAR(AiryAi(-x), std::sqrt(x) / 3 * (j + jMinus), 1e-7 * scale) << x;
-    EXPECT_NEAR(AiryBi(-x), std::sqrt(x / 3) * (jMinus - j), 1e-7 * scale) << x;
-  }
-}
-
-TEST_F(BesselTest, HugeIntegerOrdersCanBeCancelled) {
+// Huge orders: J and I fall below the doubles, Y and K leave them; the integer orders of Y and
+// K recur upwards, stopping where they overflow, and Escape stops a long recurrence.
+TEST_F(BesselTest, HugeOrders) {
+  EXPECT_EQ(BesselJValue(2e9, 1.0), 0.0);
+  EXPECT_EQ(BesselIValue(2e9, 1.0), 0.0);
+  EXPECT_EQ(BesselYValue(2e9, 1.0), MinusInfinity);
+  EXPECT_EQ(BesselKValue(2e9, 1.0), PlusInfinity);
   RunningClockHost clock;
   Poll() = PollState{};
   Poll().suppressed = false;
   clock.HoldEscape(true);
-  EXPECT_EQ(FailureOf([] { BesselJValue(2e9, 1.0); }), kErrUserInterrupt);
+  EXPECT_EQ(FailureOf([] { BesselKValue(2e9, 1e9); }), kErrUserInterrupt);
   Poll() = PollState{};
+}
+
+// Against values computed once to 30 digits: on both sides of 0 through the Maclaurin series, in
+// the middle through the Bessel functions of order 1/3, far out through the asymptotic series.
+TEST_F(BesselTest, AiryFunctionsWithinAFewUnitsInTheLastPlace) {
+  struct Row {
+    double x, ai, bi;
+  };
+  const Row rows[] = {
+      {1e-05, 3.55025465693779370363e-1, 6.14931110329574375903e-1},
+      {-1e-05, 3.55030642081855108157e-1, 6.149221445624270944e-1},
+      {0.75, 1.79336305478645233615e-1, 1.00693090863321636624},
+      {-0.75, 5.17772575151583611653e-1, 2.47779729889455887953e-1},
+      {3.0, 6.59113935746071914426e-3, 1.40373289637302320317e+1},
+      {-3.0, -3.78814293677658074347e-1, -1.98289626374926543221e-1},
+      {30.0, 3.20821759155049557108e-49, 9.05728851215130695189e+46},
+      {-30.0, -8.79681884568421628326e-2, -2.24446942200566319738e-1},
+      {-60.0, 7.77878244771155837696e-2, -1.87196832882983315505e-1},
+  };
+  for (const Row& r : rows) {
+    const AiryValues v = AiryPair(r.x);
+    // On the oscillating side the error is measured against the envelope.
+    const double ai = r.x < 0 ? std::hypot(r.ai, r.bi) : r.ai;
+    const double bi = r.x < 0 ? std::hypot(r.ai, r.bi) : r.bi;
+    EXPECT_LE(std::fabs(v.ai - r.ai), 4 * kFewUlps * ai) << r.x << ": " << v.ai;
+    EXPECT_LE(std::fabs(v.bi - r.bi), 4 * kFewUlps * bi) << r.x << ": " << v.bi;
+  }
+  EXPECT_EQ(AiryAi(0), 0.35502805388781723926);
+  EXPECT_EQ(AiryBi(0), 0.61492662744600073515);
+  EXPECT_TRUE(std::isnan(AiryAi(NotANumber)));
 }
 
 }  // namespace

@@ -45,17 +45,13 @@ constexpr Tolerance kTolerances[] = {
     {"gamma", 1e-12},
     {"beta", 1e-12},
     {"factorial", 1e-12},
-    // Integer orders 0 and 1 by the published rational and polynomial approximations (about
-    // 1e-8 for J and Y, 5.5e-7 for I and K), higher integer orders by recurrences from them or by
-    // Miller's recurrence started ⌊√(40 n)⌋ above the order (5e-7 of the envelope at J_2(2));
-    // other orders by continued fractions to 1e-10.
-    {"J", 1e-6},
-    {"Y", 1e-6},
-    {"I", 1e-6},
-    {"K", 1e-6},
-    // Airy functions with the eight-digit constants 1/√3 = 0.57735027 and Ai(0) = 0.35502805.
-    {"Ai", 5e-8},
-    {"Bi", 5e-8},
+    // Bessel and Airy functions: a few units in the last place.
+    {"J", kElementary},
+    {"Y", kElementary},
+    {"I", kElementary},
+    {"K", kElementary},
+    {"Ai", kElementary},
+    {"Bi", kElementary},
 };
 
 // A number of the data file: 30 digits, or inf / -inf. Beyond the range of doubles it is the
@@ -189,17 +185,13 @@ double GridTolerance(const std::string& group) {
 // Known limitations: cases where the undefined value stands for a number that exists.
 // - The exponential's range error gives the undefined value: beyond e^709.78 the value exceeds
 //   the largest double (e^x through the power operator gives +infinity there instead).
-// - Bessel functions of orders that are not integers stop their continued fractions after
-//   10,000 steps, which they need near x = 10,000; the Airy functions use those of order 1/3 at
-//   (2/3)|x|^(3/2), so they stop below about x = -600.
 // - A logarithm to a base of a negative number is undefined, where log and ln take the complex
 //   logarithm.
 // - Gamma of an integral real takes the exact factorial, which refuses an argument beyond the
 //   integer range (alert 726) where the value is beyond the largest double.
 bool IsKnownLimitation(const GridCase& c) {
   if (c.group == "exp" && c.kind == GridKind::kOverflow) return true;
-  for (const char* text : {"J_0.5(20000.0)", "Y_0.5(20000.0)", "Ai((-1000.0))", "Bi((-1000.0))",
-                           "log_2.0(-8.0)", "gamma(1e+308)"})
+  for (const char* text : {"log_2.0(-8.0)", "gamma(1e+308)"})
     if (c.text == text) return true;
   return false;
 }

@@ -333,6 +333,29 @@ TEST_F(LimitTest, AnswersWithoutManyDigitsAreProbed) {
   ExpectLimits(cases);
 }
 
+// Special functions next to the points where their series start: differences with their first
+// terms keep their digits while the samples do ((1 - J_0(x))/x^2 at 0 once went to -infinity on
+// J_0(0) = 1.0000000028). Where the samples lose all their digits to cancellation the limit is
+// undefined (or the true value), never infinite.
+TEST_F(LimitTest, SpecialFunctionsNextToWhereTheirSeriesStart) {
+  DeclareTestName("J", kKindFunction, kBuiltinBesselJ);
+  DeclareTestName("I", kKindFunction, kBuiltinBesselI);
+  DeclareTestName("K", kKindFunction, kBuiltinBesselK);
+  DeclareTestName("Ai", kKindFunction, kBuiltinAiryAi);
+  const LimitCase kept[] = {
+      {"lim(x, 0, (1-J(x))/x^2)", 0.25, 1e-6},
+      {"lim(x, 0, (I(x)-1)/x^2)", 0.25, 1e-6},
+      {"limabove(x, 0, K(x)+ln(x/2))", -0.5772156649015329, 1e-9},
+      {"lim(x, 0, (Ai(x)-Ai(0))/x)", -0.2588194037928068, 1e-9},
+  };
+  ExpectLimits(kept);
+  for (const char* text : {"lim(x, 0, (J(x)-1+x^2/4)/x^4)", "lim(x, 0, (I(x)-1-x^2/4)/x^4)",
+                           "lim(x, 0, (J(x)-1+x^2/4-x^4/64)/x^6)"}) {
+    double value = RealOf(text);
+    EXPECT_FALSE(std::isinf(value)) << text << " gave " << value;
+  }
+}
+
 // The true limit or no number, never the value where the samples happened to stop.
 TEST_F(LimitTest, SlowRacesGiveTheirLimitOrNone) {
   for (const LimitCase& c : kSlowRaces) {

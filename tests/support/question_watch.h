@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@ namespace zv::test {
 
 class QuestionWatch {
  public:
-  QuestionWatch() {
+  QuestionWatch() : savedDeclareName_(TheShellHost().declareNameScript) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const win::HWND dialog = CurrentDialog();
       if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+      // The messages of the answer before are handled first: until then its dialog is still up.
+      win::MSG queued;
+      if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
       asked_.push_back(dialog->title);
       ClickItem(win::IDCANCEL);
     });
@@ -31,13 +35,14 @@ class QuestionWatch {
       return kDeclareCancel;
     };
   }
-  ~QuestionWatch() { TheShellHost().declareNameScript = nullptr; }
+  ~QuestionWatch() { TheShellHost().declareNameScript = savedDeclareName_; }
   QuestionWatch(const QuestionWatch&) = delete;
   QuestionWatch& operator=(const QuestionWatch&) = delete;
 
   const std::vector<std::string>& Asked() const { return asked_; }
 
  private:
+  std::function<int(int, const char*, int&)> savedDeclareName_;
   QTimer timer_;
   std::vector<std::string> asked_;
 };

@@ -28,6 +28,7 @@
 #include "core/objects.h"
 #include "core/owned_obj.h"
 #include "core/rule_record.h"
+#include "core/sel_range.h"
 #include "core/selection.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
@@ -49,6 +50,7 @@
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/question_watch.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -172,6 +174,57 @@ TEST_F(EngineDialogs, BigExpandAsksAndRemembersOnlyWhatItWasTold) {
   // Remembered: the next question is answered without a dialog.
   Scripted({}, [&] { answer = AskBigExpand(expr.get(), remembered, true); });
   EXPECT_EQ(answer, kBigExpandNumerically);
+}
+
+// Simplify of the integral of x^7/(1+x^12) meets many big expansions in one command (twelve
+// questions once): the first answer stands for all of them, so the person is asked once. Each
+// question beeps as it comes up.
+TEST_F(EngineDialogs, OneCommandAsksBigExpandOnce) {
+  RememberedBigExpandAnswers() = {};
+  TypeText("$x^7/(1+x^12)*d x");
+  ASSERT_EQ(Statements(), std::vector<std::string>{"integral((x^7/paren(1+x^12))*d*x)"});
+  test::QuestionWatch watch;
+  test::SelectStatement();
+  const int beeps = TheShellHost().beeps;
+  test::ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_EQ(TheShellHost().beeps - beeps, 1);
+  ASSERT_FALSE(watch.Asked().empty());
+  for (const std::string& title : watch.Asked()) EXPECT_EQ(title, "Big Expand?");
+}
+
+// "Yes, go ahead" with "Don't Ask Again" is remembered; an Expand that then runs with it without
+// asking records it with its step like an answer given, so that when the exponent of its source
+// is edited the conclusion's recompute expands again rather than replaying No.
+TEST_F(EngineDialogs, ARememberedYesIsReplayedWhenTheSourceIsEdited) {
+  RememberedBigExpandAnswers() = {};
+  TypeText("(a+b+c+g+h)^4");
+  test::SelectStatement();
+  Scripted({[] { test::ClickItem(kDontAskAgainCheck); }, [] { test::ClickItem(kGoAheadButton); }},
+           [] { test::ChooseMenu(test::kComputeMenu, kMenuExpand); });
+  ASSERT_EQ(Statements().size(), 2u);
+  test::PressKey(Qt::Key_Return);
+  TypeText("(a+b+c+g)^5");
+  test::SelectStatement();
+  Scripted({}, [] { test::ChooseMenu(test::kComputeMenu, kMenuExpand); });
+  const ObjHandle root = gCurDoc->root;
+  const ObjHandle source = ChildAt(root, ChildCount(root) - 2);
+  const ObjHandle conclusion = ChildAt(root, ChildCount(root) - 1);
+  ASSERT_EQ(test::Print(ChildAt(source, 0)), "(a+b+c+g)^5");
+  ASSERT_EQ(TypeOf(ChildAt(ChildAt(conclusion, 0), 1)), '+');
+
+  // The exponent typed over: 6 makes 96 products, past the question's threshold.
+  ClearSelection();
+  Select_Nowin(ChildAt(ChildAt(source, 0), 1), kRangeWhole);
+  Scripted({}, [] {
+    QTest::keyClick(test::NotebookClient(), Qt::Key_6);
+    for (int turn = 0; turn < 20 && !gCurDoc->recomputeQueue.IsEmpty(); ++turn) PumpMessages();
+    Pump();
+  });
+  EXPECT_EQ(test::Print(ChildAt(source, 0)), "(a+b+c+g)^6");
+  const ObjHandle expanded = ChildAt(ChildAt(conclusion, 0), 1);
+  EXPECT_EQ(TypeOf(expanded), '+') << test::Print(ChildAt(conclusion, 0));
+  EXPECT_EQ(ChildCount(expanded), 84);  // the monomials of degree 6 in four letters
+  RememberedBigExpandAnswers() = {};
 }
 
 TEST_F(EngineDialogs, PleaseChooseWithNothingToOfferEndsOnlyByCancel) {
