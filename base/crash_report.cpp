@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "base/alerts.h"
-#include "base/errors.h"
 
 namespace zv {
 namespace {

@@ -9,6 +9,9 @@
 
 namespace zv {
 
+// The exit status of a process ended by a crash signal.
+constexpr int kCrashExitCode = 255;
+
 // Installs the handlers of the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), on a
 // stack of their own, so that a crash from a stack that ran out is still reported.
 void InstallCrashHandlers();

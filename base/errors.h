@@ -87,9 +87,6 @@ int RunGuarded(Body&& body) {
   }
 }
 
-// The exit status of a process ended by a crash signal.
-constexpr int kCrashExitCode = 255;
-
 // Module set-up and shutdown. InitErrors loads the crash text and the caption; with
 // `installCrashHandlers` a crash signal writes the apology, the signal and the stack to the
 // standard error and the crash report, and ends the process at once (base/crash_report.h).

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "base/crash_report.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {

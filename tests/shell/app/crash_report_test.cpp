@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crash_report.h"
 #include "base/errors.h"
 #include "shell/app/application.h"
 #include "shell/app/notebook_closing.h"
