@@ -431,8 +431,8 @@ void ClientArea::inputMethodEvent(QInputMethodEvent* event) {
   const HWND target = focus != nullptr ? focus : window_;
   for (const char32_t c : event->commitString().toUcs4()) {
     const uint32_t byte = CharacterSetByte(c);
-    if (byte != 0) PostKeyInput(target, WM_CHAR, byte, 1, 0);
-    else PostKeyInput(target, WM_IME_CHAR, c, 1, 0);
+    if (byte != 0) PostInput(target, WM_CHAR, byte, 1, 0);
+    else PostInput(target, WM_IME_CHAR, c, 1, 0);
   }
   event->accept();
 }
