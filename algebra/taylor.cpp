@@ -8,6 +8,7 @@
 #include "algebra/name_queries.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
+#include "algebra/uncalculate.h"
 #include "base/alerts.h"
 #include "base/host.h"
 #include "core/alert_obj.h"
@@ -22,16 +23,39 @@
 namespace zv {
 namespace {
 
+// Whether the expression holds a decimal number.
+bool HoldsDecimal(ObjHandle e) {
+  if (TypeOf(e) == 'r') return true;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ObjHandle child = ChildAt(e, i); child && HoldsDecimal(child)) return true;
+  return false;
+}
+
+// The coefficient f^(i)(a) / i!. The engine's integers end at 2^31, so a value whose factorials
+// or derivatives pass that (13! and up) is worked out in decimals; for a function written without
+// decimals, a coefficient that comes out a decimal is given as the fraction it is within rounding
+// (1/13, not 0.0769230769230769), where it has one of modest size.
+ObjHandle TaylorCoefficient(ObjHandle valueHandle, int i, bool exact) {
+  OwnedObj value(valueHandle);
+  OwnedObj factorial(NewUnary('!', NewInt(i)));
+  OwnedObj coefficient(SimpObj(NewQuotient(value.release(), factorial.release())));
+  ObjHandle number = coefficient.get();
+  const bool negated = TypeOf(number) == '-' && ChildCount(number) == 1;
+  if (negated) number = ChildAt(number, 0);
+  if (!exact || TypeOf(number) != 'r') return coefficient.release();
+  ObjHandle fraction = ContinuedFractionForm(negated ? -GetRealValue(number) : GetRealValue(number));
+  return fraction ? SimpObj(fraction) : coefficient.release();
+}
+
 // Σ f^(i)(a) (x - a)^i / i! for i below n, ending early (alert 741) at a derivative that stays.
 ObjHandle TaylorSeriesTerms(ObjHandle fHandle, int n, ObjHandle x, ObjHandle a) {
   OwnedObj f(fHandle);
+  const bool exact = !HoldsDecimal(f.get()) && !HoldsDecimal(a);
   OwnedObj sum(NewNary('+', 0));
   for (int i = 0; i < n; ++i) {
-    OwnedObj value(ReplaceAll(QuietCopy(f.get()), x, a));
+    OwnedObj coefficient(TaylorCoefficient(ReplaceAll(QuietCopy(f.get()), x, a), i, exact));
     OwnedObj power(NewPower(NewDifference(QuietCopy(x), QuietCopy(a)), NewInt(i)));
-    OwnedObj product(NewProduct(value.release(), power.release()));
-    ObjHandle term = NewQuotient(product.release(), NewUnary('!', NewInt(i)));
-    InsertChild(sum.get(), ChildCount(sum.get()), term);
+    InsertChild(sum.get(), ChildCount(sum.get()), NewProduct(coefficient.release(), power.release()));
     if (i + 1 == n) break;
     f.reset(SimpObj(SimpObj(NewProduct(NewUnary('p', QuietCopy(x)), f.release()))));
     if (HasDerivOperatorOn(f.get(), x)) {

@@ -18,6 +18,7 @@
 #include "core/name_unbinding.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
+#include "core/selection.h"
 #include "core/undo_journal.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -52,6 +53,37 @@ int ProposedKind(ObjHandle nameObj) {
   }
   return kKindVariable;
 }
+
+// While the Declare Name question is up, the name it asks about stands selected and in view in
+// its row, so that the person sees where the question comes from; the command's own selection
+// comes back once it is answered (the question changes no record, so every entry still holds).
+class NameShownWhileAsked {
+ public:
+  explicit NameShownWhileAsked(ObjHandle nameObj) : selection_(CurrentSelection()) {
+    const ObjHandle prop = OwningProp(nameObj);
+    if (selection_ == nullptr || !prop) {
+      selection_ = nullptr;
+      return;
+    }
+    saved_ = *selection_;
+    ClearSelList(*selection_);
+    SetSelEntry(selection_->entries[0], nameObj, kRangeWhole);
+    Changes().Expose(prop);
+    Changes().Reveal(nameObj, kRangeWhole);
+    View().ShowForQuestion(true);
+  }
+  ~NameShownWhileAsked() {
+    if (selection_ == nullptr) return;
+    *selection_ = saved_;
+    View().ShowForQuestion(false);
+  }
+  NameShownWhileAsked(const NameShownWhileAsked&) = delete;
+  NameShownWhileAsked& operator=(const NameShownWhileAsked&) = delete;
+
+ private:
+  Selection* selection_;
+  Selection saved_;
+};
 
 }  // namespace
 
@@ -118,6 +150,7 @@ int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]
     return kDeclareFirstMeaning;
   }
   kind = ProposedKind(nameObj);
+  const NameShownWhileAsked shown(nameObj);
   int result = CurrentHost().AskDeclareName(kDeclareNameDialog + known, TextPayload(nameObj), meanings, kind);
   switch (result) {
     case kDeclareConstant: kind = kKindConstant; break;

@@ -63,6 +63,12 @@ class ViewServices {
   virtual void ShowSelectionInViews(ObjHandle, const SelRange&) {}
   virtual void ScrollViewsToSelection(ObjHandle, const SelRange&) {}
   virtual void ShowSelection() {}
+  // A question about a part of the notebook is up (on: it comes next; off: it was answered), and
+  // no message is dispatched until it is answered: what was reported so far, the selection and
+  // its scrolling with it, is put on the screen now, the selection highlighted even while the
+  // command under way hides the highlight; once answered the highlight is as the command had it.
+  // Without a view nothing is shown.
+  virtual void ShowForQuestion(bool) {}
   virtual void InvalAllPanes(NotebookDoc*) {}
   // Invalidates obj's box in every view and drops the cached pictures above it.
   virtual void InvalObj(ObjHandle) {}

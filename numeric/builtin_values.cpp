@@ -1,5 +1,6 @@
 #include "numeric/builtin_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <initializer_list>
@@ -33,18 +34,18 @@ bool IsReciprocal(int id) {
   return (id & (kBuiltinReciprocalBit | kBuiltinInverseBit)) == kBuiltinReciprocalBit;
 }
 
-// Pushes (|upper - lower| of x + the same of y) / 4, on the stack like any other sum.
+// Pushes the largest distance from the origin of an end of the x and y ranges, so that the grid
+// circles and the angle axis of a polar graph reach every edge of its picture, however the ranges
+// were fitted to its curve (for the square -3...3 graph, 3). An undefined end makes it undefined.
 void PushGraphRadius(GraphRanges* graph) {
-  for (GraphRanges::Axis axis : {GraphRanges::kX, GraphRanges::kY}) {
-    GraphBoundValue(graph, axis, GraphRanges::kUpper);
-    GraphBoundValue(graph, axis, GraphRanges::kLower);
-    NegateValue();
-    AddValues();
-    AbsValue();
-  }
-  AddValues();
-  PushReal(0.25);
-  MulValues();
+  double radius = 0;
+  for (GraphRanges::Axis axis : {GraphRanges::kX, GraphRanges::kY})
+    for (GraphRanges::End end : {GraphRanges::kLower, GraphRanges::kUpper}) {
+      GraphBoundValue(graph, axis, end);
+      const double bound = std::fabs(PopReal());
+      radius = std::isnan(bound) || std::isnan(radius) ? NotANumber : std::max(radius, bound);
+    }
+  PushReal(radius);
 }
 
 // Gamma at an integral (or undefined) real: (x - 1)! through the exact factorial; an argument

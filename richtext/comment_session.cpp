@@ -184,9 +184,14 @@ eExpr* NewWildcardLetter(int code) {
   return row.release();
 }
 
+// The base of a script the keys insert: a placeholder for the selection to go into, or, at a
+// caret, nothing, so that the caret goes to the script's first slot and what is typed next is
+// raised (or lowered) as a script of the text before it.
+eExpr* ScriptBase(bool atCaret) { return atCaret ? NewEmptyRow() : Placeholder(); }
+
 // The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's
 // list); null for a code that inserts none.
-eExpr* NewInsertedBox(int code) {
+eExpr* NewInsertedBox(int code, bool atCaret) {
   if (MatrixRowsOfCode(code) > 0 && MatrixColumnsOfCode(code) > 0)
     return NewMatrixOfPlaceholders(MatrixRowsOfCode(code), MatrixColumnsOfCode(code));
   if ((code & kCodeClassMask) == kClassSpecialChar) return NewEditorSpecialChar(code);
@@ -210,11 +215,11 @@ eExpr* NewInsertedBox(int code) {
     case kCodeSquareRoot:
       return NewRadical(Placeholder(), NewEmptyRow());
     case kCodeScriptBoth:
-      return NewScript(Placeholder(), Placeholder(), Placeholder(), 3);
+      return NewScript(ScriptBase(atCaret), Placeholder(), Placeholder(), 3);
     case kCodeSuperscript:
-      return NewScript(Placeholder(), NewEmptyRow(), Placeholder(), 3);
+      return NewScript(ScriptBase(atCaret), NewEmptyRow(), Placeholder(), 3);
     case kCodeSubscript:
-      return NewScript(Placeholder(), Placeholder(), NewEmptyRow(), 3);
+      return NewScript(ScriptBase(atCaret), Placeholder(), NewEmptyRow(), 3);
     case kCodeEightCellScript:
       return NewEightCellScript();
     case kCodeIntegralTemplate:
@@ -244,9 +249,9 @@ bool InsertsBox(int code) {
 // The placeholders take the style at each range, so the box is built inside the frame.
 bool EditorInsertBox(int code) {
   if (!InsertsBox(code)) return false;
-  RunEditorFrame(kAnyEdit, [code](const EditRange&) {
+  RunEditorFrame(kAnyEdit, [code](const EditRange& range) {
     ResetPendingStyle();
-    ReplaceSelection(NewInsertedBox(code), true);
+    ReplaceSelection(NewInsertedBox(code, range.isCaret()), true);
   });
   return true;
 }

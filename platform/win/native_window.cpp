@@ -416,7 +416,7 @@ void ClientArea::key(QKeyEvent* event, bool down) {
   if (translation.extended) flags |= kExtendedKeyBit;
   const HWND focus = GetFocus();
   const HWND target = focus != nullptr ? focus : window_;
-  PostInput(target, message, static_cast<WPARAM>(virtualKey), flags, down ? translation.character : 0);
+  PostKeyInput(target, message, static_cast<WPARAM>(virtualKey), flags, down ? translation.character : 0);
 }
 
 void ClientArea::keyPressEvent(QKeyEvent* event) { key(event, true); }

@@ -20,7 +20,17 @@ struct Queued {
   bool input = false;  // carries the modifier state of its moment
   uint64_t number = 0;  // an input message's place in the order input was posted
   bool shift = false, control = false, alt = false;
+  // A key goes to the window that has the keyboard when it is taken from the queue (its window
+  // when none has): keys typed ahead follow a focus that the keys before them moved.
+  bool toFocus = false;
 };
+
+// The window a queued message goes to as it is taken.
+HWND TargetOf(const Queued& queued) {
+  if (queued.toFocus)
+    if (HWND focus = GetFocus()) return focus;
+  return queued.message.hwnd;
+}
 
 struct Timer {
   HWND window;
@@ -62,8 +72,10 @@ Timer* FindTimer(HWND window, UINT_PTR id) {
 // Looks for the next message without letting Qt deliver anything.
 bool PeekQueue(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
-    if (!WindowMatches(filter, it->message.hwnd) || !InRange(it->message.message, first, last)) continue;
-    const Queued queued = *it;
+    const HWND target = TargetOf(*it);
+    if (!WindowMatches(filter, target) || !InRange(it->message.message, first, last)) continue;
+    Queued queued = *it;
+    queued.message.hwnd = target;
     if (remove) {
       gQueue.erase(it);
       if (queued.input) NoteRemovedInput(queued.message, queued.shift, queued.control, queued.alt);
@@ -140,6 +152,12 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t
   queued.number = ++gLastInputNumber;
   AsyncModifiers(queued.shift, queued.control, queued.alt);
   gQueue.push_back(queued);
+}
+
+void PostKeyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t character) {
+  const size_t before = gQueue.size();
+  PostInput(window, message, wParam, lParam, character);
+  if (gQueue.size() > before) gQueue.back().toFocus = true;
 }
 
 void PostCoalesced(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -96,6 +96,9 @@ void AsyncModifiers(bool& shift, bool& control, bool& alt);
 void NoteRemovedInput(const MSG& message, bool shift, bool control, bool alt);
 // Posts an input message with the time and cursor position of now.
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t character);
+// Posts a key for the window that has the keyboard when the message is taken from the queue, as
+// a person's keys are delivered; `window` takes it when none has.
+void PostKeyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t character);
 // Replaces a queued message of this kind for the window, or posts it.
 void PostCoalesced(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops the queued messages and timers of a window that is destroyed.

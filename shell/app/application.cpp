@@ -513,7 +513,7 @@ void CreateMainFrame() {
   AppState& app = App();
   app.frame = win::CreateWindow(kFrameClass, "Zorvanta", win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, 40, 40, 820,
                                 600, nullptr, nullptr, nullptr, nullptr);
-  PlaceMainFrame(app.frame);
+  PlaceMainFrame(app.frame, LoadPreferences());
   const win::DWORD child = win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN;
   app.menuBar = win::CreateWindow(kMenuBarClass, "", child, 0, 0, 820, kMenuBarHeight, app.frame, nullptr, nullptr, nullptr);
   win::CLIENTCREATESTRUCT clientCreate;
@@ -756,7 +756,10 @@ void ShutdownApplication() {
   SetKeyCommandLookup(nullptr);
   SetWebPageOpener(nullptr);
   ShutdownPrintSetup();
-  if (app.frame) win::DestroyWindow(app.frame);
+  if (app.frame) {
+    SaveMainFramePlace(app.frame);
+    win::DestroyWindow(app.frame);
+  }
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;
   SetPopupChoiceTracker(nullptr);
   FreeHoverTips();

@@ -206,16 +206,6 @@ win::INT_PTR StepProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, w
   }
 }
 
-// Every window waiting to be painted is painted, each paint validating its window (bounded, in
-// case a paint leaves its window invalid).
-void PaintWaitingWindows() {
-  constexpr int kMostPaints = 256;
-  win::MSG message;
-  for (int i = 0; i < kMostPaints && win::PeekMessage(&message, nullptr, win::WM_PAINT, win::WM_PAINT, win::PM_NOREMOVE);
-       ++i)
-    win::DispatchMessage(&message);
-}
-
 // The front notebook's graphs that wait to be drawn (a new graph, one a command or Clarify
 // changed, each queued by the paint that showed it "stand by") are drawn now, as the idle pass
 // would draw them once the lesson is over, and painted again.
@@ -233,22 +223,13 @@ void DrawWaitingGraphs(NotebookWidget& front) {
   }
 }
 
-// What the lesson's actions changed, shown as the main loop shows what a command changed: the
-// view's pass over the change report (rows laid out, areas invalidated, the selection brought
-// into view, the scrolling area fitted to the notebook), every window that waits to be painted
-// painted, and the graphs that painting found waiting drawn. The lesson dispatches no messages
-// between its dialogs: its pauses and dialogs then show each step's result. Only a graph's
-// drawing looks for Escape (a slow one then offers "Click to Redraw"); the rest always finishes,
-// and Escape is left to the pause that follows, which ends the lesson.
+// What the lesson's actions changed, shown as the main loop shows what a command changed, and the
+// graphs that painting found waiting drawn. The lesson dispatches no messages between its
+// dialogs: its pauses and dialogs then show each step's result. Only a graph's drawing looks for
+// Escape (a slow one then offers "Click to Redraw"); the rest always finishes, and Escape is left
+// to the pause that follows, which ends the lesson.
 void ShowLessonChanges() {
-  {
-    const QuietPolls quiet;
-    ApplyChangesInFront();
-    RevealRequestedSelections();
-    SyncSelectionHilites();
-    if (NotebookWidget* front = FrontNotebookWidget()) front->fitPanorama();
-    PaintWaitingWindows();
-  }
+  ShowChangesNow();
   if (NotebookWidget* front = FrontNotebookWidget()) DrawWaitingGraphs(*front);
   const QuietPolls quiet;
   PaintWaitingWindows();

@@ -1,6 +1,12 @@
 #include "shell/app/frame_placement.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "base/errors.h"
+#include "platform/win/window_placement.h"
+#include "shell/ui/preferences.h"
 
 namespace zv {
 namespace {
@@ -14,6 +20,8 @@ constexpr int kPaletteBorder = 4;
 // The smallest notebook window a file's record opens: room for a few rows and the scroll bars.
 constexpr int kNotebookMinWidth = 160;
 constexpr int kNotebookMinHeight = 100;
+constexpr const char* kSettingsWindowSection = "Window";
+constexpr const char* kSettingsFrameKey = "Frame";
 
 bool RectsMeet(const win::RECT& a, const win::RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -36,14 +44,58 @@ win::RECT PlacedFrameRect(win::RECT frame, int screenHeight) {
   return frame;
 }
 
-void PlaceMainFrame(win::HWND frame) {
+void PlaceMainFrame(win::HWND frame, const Settings& preferences) {
   win::RECT rect{};
   if (!win::GetWindowRect(frame, &rect)) return;
-  const win::RECT placed = PlacedFrameRect(rect, win::GetSystemMetrics(win::SM_CYSCREEN));
+  win::RECT work{};
+  win::GetWorkArea(&work);
+  const std::optional<win::RECT> kept = KeptFrameRect(preferences);
+  win::RECT placed{};
+  // A place kept on a larger screen is no place on this one.
+  const bool fits = kept && kept->right - kept->left <= work.right - work.left &&
+                    kept->bottom - kept->top <= work.bottom - work.top;
+  if (fits && PlacedNotebookRect(*kept, work, placed)) {
+    win::SetNormalWindowRect(frame, placed);
+    return;
+  }
+  placed = PlacedFrameRect(rect, win::GetSystemMetrics(win::SM_CYSCREEN));
   if (placed.top == rect.top && placed.bottom == rect.bottom) return;
   win::SetWindowPos(frame, nullptr, placed.left, placed.top, placed.right - placed.left,
                     placed.bottom - placed.top,
                     win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_NOREDRAW);
+}
+
+std::optional<win::RECT> KeptFrameRect(const Settings& preferences) {
+  const std::string* text = preferences.Find(kSettingsWindowSection, kSettingsFrameKey);
+  win::RECT rect{};
+  int used = 0;
+  if (text == nullptr ||
+      std::sscanf(text->c_str(), "%d,%d,%d,%d%n", &rect.left, &rect.top, &rect.right, &rect.bottom,
+                  &used) != 4 ||
+      static_cast<size_t>(used) != text->size() || rect.right <= rect.left || rect.bottom <= rect.top)
+    return std::nullopt;
+  return rect;
+}
+
+void KeepFrameRect(Settings& preferences, const win::RECT& frame) {
+  const std::string text = std::to_string(frame.left) + "," + std::to_string(frame.top) + "," +
+                           std::to_string(frame.right) + "," + std::to_string(frame.bottom);
+  preferences.Set(kSettingsWindowSection, kSettingsFrameKey, text);
+}
+
+void SaveMainFramePlace(win::HWND frame) {
+  win::RECT rect{};
+  if (frame == nullptr || !win::GetNormalWindowRect(frame, &rect)) return;
+  RunGuarded([&] {
+    Settings preferences = LoadPreferences();
+    const std::optional<win::RECT> kept = KeptFrameRect(preferences);
+    if (kept && kept->left == rect.left && kept->top == rect.top && kept->right == rect.right &&
+        kept->bottom == rect.bottom)
+      return;
+    KeepFrameRect(preferences, rect);
+    SavePreferences(preferences);
+  });
+  ClearFailing();
 }
 
 win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebookArea,

@@ -1,8 +1,11 @@
-// Where the main window first stands: below the band at the top of the screen that the palette
-// takes, and clear of the screen's bottom edge; where the palette first stands beside it; and where
-// a notebook window reopens.
+// Where the main window first stands: where the person left it at the last exit, else below the
+// band at the top of the screen that the palette takes, and clear of the screen's bottom edge;
+// where the palette first stands beside it; and where a notebook window reopens.
 #pragma once
 
+#include <optional>
+
+#include "platform/sys/settings_file.h"
 #include "platform/win/win.h"
 
 namespace zv {
@@ -11,8 +14,16 @@ namespace zv {
 // A frame that stands lower already keeps its place; so does one that would then come nearer
 // than 30 pixels to the screen's bottom (it is never squeezed).
 win::RECT PlacedFrameRect(win::RECT frame, int screenHeight);
-// Moves the main window to its placed rectangle, without activating or redrawing it.
-void PlaceMainFrame(win::HWND frame);
+// Moves the main window to the place the settings kept from the last exit (moved whole onto this
+// screen when it fits there), else to its placed rectangle; without activating or redrawing it.
+void PlaceMainFrame(win::HWND frame, const Settings& preferences);
+// The main window's normal rectangle as the settings keep it ("Window" / "Frame": left, top,
+// right and bottom in screen pixels); none when they keep none, or a malformed one.
+std::optional<win::RECT> KeptFrameRect(const Settings& preferences);
+void KeepFrameRect(Settings& preferences, const win::RECT& frame);
+// Writes the main window's normal rectangle into the settings file, for the next start; a file
+// that cannot be written keeps the old place without a word (the program is closing).
+void SaveMainFramePlace(win::HWND frame);
 
 // The top-left corner of the palette's buttons (`size` wide and high) the first time it opens,
 // in screen coordinates: beside the main window (frame), whole on the screen: just above it at

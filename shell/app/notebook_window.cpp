@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/app_text.h"
+#include "base/interrupt_poll.h"
 #include "core/change_report.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
@@ -332,6 +333,24 @@ void RunCommandAndLayOut(int code) {
 }
 
 int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
+
+void PaintWaitingWindows() {
+  // Bounded, in case a paint leaves its window invalid.
+  constexpr int kMostPaints = 256;
+  win::MSG message;
+  for (int i = 0; i < kMostPaints && win::PeekMessage(&message, nullptr, win::WM_PAINT, win::WM_PAINT, win::PM_NOREMOVE);
+       ++i)
+    win::DispatchMessage(&message);
+}
+
+void ShowChangesNow() {
+  const QuietPolls quiet;
+  ApplyChangesInFront();
+  RevealRequestedSelections();
+  SyncSelectionHilites();
+  if (NotebookWidget* front = FrontNotebookWidget()) front->fitPanorama();
+  PaintWaitingWindows();
+}
 
 void RevealRequestedSelections() {
   // Copied: laying a window out can make another's pane.

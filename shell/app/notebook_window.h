@@ -108,6 +108,14 @@ void ShowNotebookTitles();
 // Scrolls each notebook window to what a command asked it to show; the main loop calls it after
 // each message it handles (as it brings the highlights up to date).
 void RevealRequestedSelections();
+// What the engine reported so far, on the screen now, as the main loop shows what a command
+// changed: the change pass (rows laid out, areas invalidated, the selection brought into view,
+// the scrolling area fitted to the notebook), the highlights brought up to date, and every window
+// waiting to be painted painted. For what stays on the screen while no message is dispatched: a
+// lesson's pause, a question the engine asks in the middle of a command.
+void ShowChangesNow();
+// Every window waiting to be painted is painted, each paint validating its window.
+void PaintWaitingWindows();
 // The notebook window whose client area shows the screen point (the topmost one), or null.
 NotebookWidget* NotebookWidgetAt(int screenX, int screenY);
 

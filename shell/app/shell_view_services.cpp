@@ -17,6 +17,7 @@
 #include "shell/app/palette_window.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 
@@ -91,6 +92,19 @@ void ShellViewServices::ScrollViewsToSelection(ObjHandle obj, const SelRange& ra
 }
 
 void ShellViewServices::ShowSelection() { ScrollViewsToSelection(ObjHandle{}, SelRange{}); }
+void ShellViewServices::ShowForQuestion(bool on) {
+  if (gCurView == nullptr) return;
+  // Questions do not nest: the command's own hiding is kept aside while one is up.
+  ViewHilite& hilite = HiliteOf(gCurView);
+  if (on) {
+    hiddenByCommand_ = hilite.hidden;
+    hilite.hidden = 0;
+    ShowChangesNow();
+  } else {
+    hilite.hidden = hiddenByCommand_;
+    hiddenByCommand_ = 0;
+  }
+}
 
 bool ShellViewServices::StepEditorTyping(bool undo) { return StepEditedCommentTyping(!undo); }
 bool ShellViewServices::CommitEditorSession() { return CommitEditedComment(); }

@@ -35,11 +35,15 @@ class ShellViewServices : public NotebookViewServices {
   void ShowSelectionInViews(ObjHandle obj, const SelRange& range) override;
   void ScrollViewsToSelection(ObjHandle obj, const SelRange& range) override;
   void ShowSelection() override;
+  void ShowForQuestion(bool on) override;
   // The edited comment: Undo and Redo of its typing, ending its edit (journalled as one step)
   // and a reset journal's forgetting of its changes so far.
   bool StepEditorTyping(bool undo) override;
   bool CommitEditorSession() override;
   void DiscardEditorSession() override;
+
+ private:
+  int hiddenByCommand_ = 0;  // the highlight's hiding kept aside while a question is up
 };
 // Installs the services and the pane invalidator (once).
 void InstallShellViewServices();

@@ -79,6 +79,23 @@ TEST_F(TaylorTest, SeriesOfEachForm) {
   for (const Case& c : cases) EXPECT_EQ(Expanded(c.text, c.terms), c.expected) << c.text;
 }
 
+// Coefficients that are small fractions stay fractions past the order where i! and the
+// derivatives leave the range of exact integers (13! and up).
+TEST_F(TaylorTest, ExactSeriesStaysExactAtHighOrders) {
+  struct Case {
+    const char* text;
+    int terms;
+    const char* expected;
+  } cases[] = {
+      {"ln(1+x)", 16,
+       "(1/15)*x^15-(1/14)*x^14+(1/13)*x^13-(1/12)*x^12+(1/11)*x^11-(1/10)*x^10+(1/9)*x^9-"
+       "(1/8)*x^8+(1/7)*x^7-(1/6)*x^6+(1/5)*x^5-(1/4)*x^4+(1/3)*x^3-(1/2)*x^2+x"},
+      // A function written with decimals keeps them.
+      {"ln(1+0.5*x)", 3, "-(0.125*x^2)+0.5*x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Expanded(c.text, c.terms), c.expected) << c.text;
+}
+
 TEST_F(TaylorTest, SeriesAroundANamedPointApproximatesTheFunction) {
   ObjHandle series = AutoSimplify(TaylorExpand(Parse("exp(x)*sin(x)"), 6, Keep(Parse("x")),
                                                Keep(Parse("c"))));

@@ -92,7 +92,7 @@ TEST_F(BuiltinTest, GraphBoundsComeFromTheEnclosingGraph) {
   EXPECT_EQ(bound(kBuiltinTop, &flat), 5);
   EXPECT_TRUE(std::isnan(bound(kBuiltinWest, &flat)));
   EXPECT_TRUE(std::isnan(bound(kBuiltinNorth, &flat)));
-  EXPECT_EQ(bound(kBuiltinRadius, &flat), 2.75);
+  EXPECT_EQ(bound(kBuiltinRadius, &flat), 5);  // the farthest end of x and y
   FixedGraph solid(true, -2, 3, -1, 5, 10, 20);
   EXPECT_TRUE(std::isnan(bound(kBuiltinLeft, &solid)));
   EXPECT_EQ(bound(kBuiltinWest, &solid), -2);
@@ -101,7 +101,7 @@ TEST_F(BuiltinTest, GraphBoundsComeFromTheEnclosingGraph) {
   EXPECT_EQ(bound(kBuiltinNorth, &solid), 5);
   EXPECT_EQ(bound(kBuiltinBottom, &solid), 10);
   EXPECT_EQ(bound(kBuiltinTop, &solid), 20);
-  EXPECT_EQ(bound(kBuiltinRadius, &solid), 2.75);
+  EXPECT_EQ(bound(kBuiltinRadius, &solid), 5);
   EXPECT_TRUE(std::isnan(bound(kBuiltinTop, nullptr)));
   EXPECT_TRUE(std::isnan(bound(kBuiltinRadius, nullptr)));
   EXPECT_TRUE(ValueStackIsEmpty());

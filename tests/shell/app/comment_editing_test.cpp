@@ -372,6 +372,37 @@ TEST_F(CommentEditing, ScriptsAndIntegralsFromTheirKeys) {
   });
 }
 
+// Ctrl+H with nothing selected: the superscript comes at the caret with the caret in its slot, so
+// that what is typed next is raised after the text before it, no empty slot is left, and the text
+// after it keeps its size.
+TEST_F(CommentEditing, SuperscriptKeyWithNothingSelectedRaisesWhatIsTypedNext) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("Let x be");
+  Key(Qt::Key_Left, Qt::NoModifier, 3);
+  ControlKey(Qt::Key_H);
+  TypeText("2");
+  ASSERT_EQ(TextOf(comment), "_|Let|_|x|#|_|be");
+  EXPECT_EQ(KindAt(comment, 4), 0x5003);
+  const eExpr& script = *CommentParagraphOf(comment).child(4);
+  EXPECT_EQ(SlotText(script, 0), "");
+  EXPECT_EQ(SlotText(script, 1), "");
+  EXPECT_EQ(SlotText(script, 2), "2");
+  Pump();
+  const eParagraph& paragraph = CommentParagraphOf(comment);
+  const QRect x = RectInWindow(comment, *paragraph.child(3));
+  const QRect raised = RectInWindow(comment, *paragraph.child(4));
+  EXPECT_LT(raised.bottom(), x.center().y());  // above the middle of the x before it
+  EXPECT_EQ(RectInWindow(comment, *paragraph.child(6)).height(),
+            RectInWindow(comment, *paragraph.child(1)).height());
+  const QImage image = Client()->grab().toImage();
+  EXPECT_GT(InkOfChild(image, comment, 4), 5);
+  EXPECT_GT(InkOfChild(image, comment, 6), 20);
+  QuitWithoutSaving();
+}
+
 // A button of the name palette types the declared name into the comment being edited.
 TEST_F(CommentEditing, ADeclaredNameFromTheNamePalette) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));

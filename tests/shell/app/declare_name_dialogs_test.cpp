@@ -3,6 +3,8 @@
 // declarations they make are checked in the notebook.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRect>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -16,7 +18,10 @@
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "core/objects.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
@@ -194,6 +199,69 @@ TEST_F(DeclareNameDialogs, EveryVariantShowsTheDeclarationSign) {
     EXPECT_EQ(result, kDeclareCancel);
     EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Declare Name"});
   }
+}
+
+// The first name p (undeclared) in the notebook.
+ObjHandle FirstNameP(ObjHandle obj) {
+  if (!obj) return kNoObj;
+  if (TypeOf(obj) == '\'' && std::string(TextPayload(obj)) == "p") return obj;
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+    if (ObjHandle found = FirstNameP(ChildAt(obj, i))) return found;
+  return kNoObj;
+}
+
+// The share of dark pixels in a box of the notebook window as it stands on the screen.
+double DarkShare(const QRect& box) {
+  const win::HWND window = FrontNotebookWidget()->pane()->window();
+  const QImage shown = window->store->image;
+  int dark = 0, all = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (!shown.rect().contains(x, y)) continue;
+      ++all;
+      dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+    }
+  return all == 0 ? 0 : static_cast<double>(dark) / all;
+}
+
+// A name typed in a row far above asked about by a computation of another row: while the question
+// is up, the notebook shows the name's row, scrolled into the window, with the name selected; the
+// computation's own selection comes back after the answer.
+TEST_F(DeclareNameDialogs, TheQuestionShowsTheRowOfItsName) {
+  test::TypeText("p+1");
+  for (int i = 0; i < 40; ++i) {
+    test::PressKey(Qt::Key_Return);
+    test::TypeText("1");
+  }
+  test::PressKey(Qt::Key_Return);
+  test::TypeText("2^10");
+  test::SelectStatement();
+  const ObjHandle computed = gCurDoc->selection.entries[0].obj;
+  ASSERT_TRUE(computed);
+  const QRect client = FrontNotebookWidget()->pane()->window()->widget->client()->rect();
+  ASSERT_FALSE(client.intersects(test::ClientBoxOf(FirstNameP(gCurDoc->root))));
+  std::vector<std::string> asked;
+  bool selected = false, inView = false;
+  double dark = 0;
+  script_.Run({[&] {
+                asked.push_back(CurrentDialog()->title);
+                const ObjHandle name = FirstNameP(gCurDoc->root);
+                selected = name && SelectionCount(gCurDoc->selection) == 1 &&
+                           gCurDoc->selection.entries[0].obj == name;
+                const QRect box = test::ClientBoxOf(name);
+                inView = client.contains(box);
+                dark = DarkShare(box);
+                ClickItem(Variant().userButton);
+              }},
+              [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
+  Pump();
+  EXPECT_EQ(asked, std::vector<std::string>{"Declare Name"});
+  EXPECT_TRUE(selected);
+  EXPECT_TRUE(inView);
+  EXPECT_GT(dark, 0.4);
+  const std::vector<std::string> texts = test::StatementTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "2^10=1024");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "core/notebook_view.h"
 #include "core/statement_record.h"
 #include "exprtext/expr_text.h"
+#include "platform/sys/paths.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
@@ -181,6 +182,51 @@ TEST_F(FramePlacement, TheMainWindowStartsBelowThePaletteAndTheNotebookWindowFol
   WaitForFrame(false, maximised);
   EXPECT_EQ(NotebookWindow(), area);
   EXPECT_EQ(NotebookWindow(), NotebookArea());
+}
+
+// The main window moved and sized by the person (through the desktop) stands where it was left at
+// the next start, its pixels on the screen included; a settings file without a place, or with a
+// damaged one, leaves the first place to the start-up rule.
+TEST_F(FramePlacement, TheMainWindowComesBackWhereItWasLeft) {
+  const QRect moved(121, 230, 420, 230);
+  if (test::UnderWindowManager()) {
+    const QString id = QString::number(Frame()->winId());
+    test::XDoTool({"windowsize", id, QString::number(moved.width()), QString::number(moved.height())});
+    test::XDoTool({"windowmove", id, QString::number(moved.left()), QString::number(moved.top())});
+  } else {
+    Frame()->setGeometry(moved);
+  }
+  win::RECT left{};
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    test::Pump();
+    win::GetWindowRect(MainFrame(), &left);
+    return left.right - left.left < 600 && left.left > 100;
+  }));
+  const QRect shown = Frame()->geometry();
+
+  TearDown();
+  SetUp();
+  test::Pump();
+  win::RECT back{};
+  win::GetWindowRect(MainFrame(), &back);
+  EXPECT_EQ(QRect(QPoint(back.left, back.top), QPoint(back.right, back.bottom)),
+            QRect(QPoint(left.left, left.top), QPoint(left.right, left.bottom)));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    test::Pump();
+    return Frame()->geometry() == shown;
+  })) << "on the screen at " << Frame()->geometry().x() << "," << Frame()->geometry().y()
+      << " in place of " << shown.x() << "," << shown.y();
+
+  // A damaged place counts as none.
+  for (const char* kept : {"", "12,x,3,4", "500,500,100,100"}) {
+    Settings preferences;
+    preferences.Set("Window", "Frame", kept);
+    EXPECT_FALSE(KeptFrameRect(preferences)) << kept;
+  }
+  // The later tests start from the first place again.
+  TearDown();
+  std::filesystem::remove(CurrentAppPaths().settingsPath);
+  SetUp();
 }
 
 // The notebook window is maximised in the main window, which shows the notebook's file name

@@ -843,7 +843,7 @@ TEST_F(GraphEndToEnd, GraphInequalitySystemFromTheComputeMenu) {
 }
 
 // r = 1 + cos t and Graph > 2D Graph > Polar: a square graph fitted to the cardioid, drawn over its
-// grid of circles and rays without a failure.
+// grid of circles and rays without a failure, the circles out to the cardioid's tip.
 TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -874,6 +874,15 @@ TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
   EXPECT_GT(black, width);  // the cardioid
   EXPECT_GT(grid, width);   // the grid's circles and rays
   EXPECT_EQ(failure, 0);
+  // The grid's circles reach out as far as the curve does (to 2 along the r axis): the circle of
+  // radius 1.5 runs through the picture's right half, clear of the cardioid.
+  const auto gridNear = [&pixels](double r, double degrees) {
+    const double t = degrees * 3.141592653589793 / 180;
+    return pixels.CountNear(
+        [](QColor c) { return c.red() >= 0x80 && c.red() == c.blue() && c.green() < c.red(); },
+        r * std::cos(t), r * std::sin(t), 2);
+  };
+  for (double degrees : {-30.0, -15.0, 15.0, 30.0}) EXPECT_GT(gridNear(1.5, degrees), 0) << degrees;
   CloseUnsavedAndQuit();
 }
 

@@ -17,8 +17,12 @@
 #include <vector>
 
 #include "core/child_ops.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "shell/app/menu_commands.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "shell/app/engine_dialogs.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/toolbars.h"
@@ -159,6 +163,68 @@ TEST_F(MenusAndDialogs, TabReachesTheButtonsAndSpaceOrReturnPressesThem) {
     }
     EXPECT_EQ(GetToolbarName(0), c.name);
   }
+}
+
+// Tab round the Taylor dialog (past OK and Cancel and the lists, and back to the order field),
+// with the digits typed at once after the last Tab as a quick hand types them: the keys follow
+// the focus the Tab moved, the field's proposed order is selected and the digits replace it, and
+// Return expands to that order. The series of 1/(2 - x) to order 13 keeps its fractions exact
+// (1/2^14, though 13! and the derivatives pass the engine's integers).
+TEST_F(MenusAndDialogs, DigitsTypedRightAfterTabReplaceTheTaylorOrder) {
+  TypeText("y=1/(2-x)");
+  // Select Out from the caret until the right-hand side is selected.
+  const auto rightSide = [] {
+    const ObjHandle obj = gCurDoc->selection.entries[0].obj;
+    return obj && ParentOf(obj) && TypeOf(ParentOf(obj)) == '=' && IndexInParent(obj) == 1;
+  };
+  for (int k = 0; k < 6 && !rightSide(); ++k) DoMenuCommand(kMenuSelectOut);
+  ASSERT_TRUE(rightSide());
+  DialogScript dialogs;
+  bool reached = false, cameRound = false;
+  std::string typed;
+  win::DWORD selection = 0;
+  const auto focusIs = [](int id) { return win::GetFocus() == DialogItem(id); };
+  // Tab until the keyboard is on the item, a key per step as a person presses them.
+  std::vector<std::function<void()>> steps;
+  const auto tabTo = [&](int id) {
+    for (int k = 0; k < 10; ++k)
+      steps.push_back([&focusIs, id] {
+        if (!focusIs(id)) PressAsAPerson(Qt::Key_Tab, "Tab");
+      });
+  };
+  tabTo(kTaylorOrderEdit);
+  steps.push_back([&] {
+    reached = focusIs(kTaylorOrderEdit);
+    PressAsAPerson(Qt::Key_Tab, "Tab");
+  });
+  // Round through OK, Cancel and the variable list to the point list, the item before the field.
+  tabTo(kTaylorPointList);
+  steps.push_back([&] {
+    if (UnderWindowManager()) {
+      XDoTool({"key", "--delay", "0", "Tab", "1", "3"});
+    } else {
+      QWidget* widget = win::GetFocus()->widget->client();
+      for (const auto& [key, text] : {std::pair{Qt::Key_Tab, QString()}, {Qt::Key_1, QString("1")},
+                                      {Qt::Key_3, QString("3")}}) {
+        QTest::sendKeyEvent(QTest::Press, widget, key, text, {});
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(), {});
+      }
+    }
+  });
+  steps.push_back([&] {
+    cameRound = focusIs(kTaylorOrderEdit);
+    typed = GetDlgText(kTaylorOrderEdit);
+    PressAsAPerson(Qt::Key_Return, "Return");
+  });
+  dialogs.Run(steps, [] { ChooseMenu(kComputeMenu, kMenuTaylorSeries); });
+  Pump();
+  EXPECT_TRUE(reached);
+  EXPECT_TRUE(cameRound);
+  EXPECT_EQ(typed, "13");
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.back().find("(1/16384)*x^13"), std::string::npos) << texts.back();
+  EXPECT_EQ(texts.back().find('.'), std::string::npos) << texts.back();
 }
 
 // The width of a text in the menus' font.
