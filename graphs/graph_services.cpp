@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/errors.h"
+#include "core/current_document.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "graphs/animation_spec.h"
@@ -70,6 +71,14 @@ void RemoveGraphServices() {
   gSeenEdits.clear();
 }
 
+void MarkGraphChanged(ObjHandle graph) {
+  NotebookDoc* doc = DocOfObj(graph);
+  const auto seen = doc != nullptr ? gSeenEdits.find(doc) : gSeenEdits.end();
+  const bool upToDate = seen != gSeenEdits.end() && seen->second == doc->editCount;
+  MarkNotebookChanged();
+  if (upToDate) seen->second = doc->editCount;
+}
+
 bool GraphIdleStep(NotebookDoc& doc) {
   auto [seen, first] = gSeenEdits.try_emplace(&doc, doc.editCount);
   if (!first && seen->second != doc.editCount) {
@@ -77,9 +86,14 @@ bool GraphIdleStep(NotebookDoc& doc) {
     RedrawAllGraphs(doc.root);
   }
   ResumeSavedAnimation(doc);
-  if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) PlayAnimationStep();
-  if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
-  return GraphIdle(doc);
+  // The graphs waiting to be drawn come first, one a step; a running animation plays its next
+  // frame, or a spinning graph turns a step, only while none waits.
+  if (GraphIdle(doc)) return true;
+  if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) {
+    PlayAnimationStep();
+    return true;
+  }
+  return gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep();
 }
 
 bool ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
