@@ -1,9 +1,6 @@
 #include "graphs/graph_services.h"
 
-#include <unordered_map>
-
 #include "base/errors.h"
-#include "core/current_document.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "graphs/animation_spec.h"
@@ -15,6 +12,7 @@
 #include "graphs/graph_motion.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_redraw.h"
 #include "graphs/view_rotation.h"
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
@@ -48,9 +46,6 @@ class GraphBodiesOfGraphs final : public GraphBodies {
 
 GraphBodiesOfGraphs gBodies;
 
-// The edit count of each document when its graphs were last brought up to date.
-std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
-
 // A notebook saved while a graph animated animates it again once it is shown; a failure to
 // start shows in the graph.
 void ResumeSavedAnimation(NotebookDoc& doc) {
@@ -68,23 +63,11 @@ void InstallGraphServices() { InstallGraphBodies(&gBodies); }
 
 void RemoveGraphServices() {
   if (InstalledGraphBodies() == &gBodies) InstallGraphBodies(nullptr);
-  gSeenEdits.clear();
-}
-
-void MarkGraphChanged(ObjHandle graph) {
-  NotebookDoc* doc = DocOfObj(graph);
-  const auto seen = doc != nullptr ? gSeenEdits.find(doc) : gSeenEdits.end();
-  const bool upToDate = seen != gSeenEdits.end() && seen->second == doc->editCount;
-  MarkNotebookChanged();
-  if (upToDate) seen->second = doc->editCount;
+  ForgetSeenEdits();
 }
 
 bool GraphIdleStep(NotebookDoc& doc) {
-  auto [seen, first] = gSeenEdits.try_emplace(&doc, doc.editCount);
-  if (!first && seen->second != doc.editCount) {
-    seen->second = doc.editCount;
-    RedrawAllGraphs(doc.root);
-  }
+  RedrawGraphsAfterEdits(doc);
   ResumeSavedAnimation(doc);
   // The graphs waiting to be drawn come first, one a step; a running animation plays its next
   // frame, or a spinning graph turns a step, only while none waits.

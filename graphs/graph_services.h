@@ -13,10 +13,6 @@ class NotebookDoc;
 void InstallGraphServices();
 void RemoveGraphServices();
 
-// The notebook is changed by a change of the graph alone (its view turned, say): it is saved
-// and counted as changed, but the other graphs of the notebook keep their images.
-void MarkGraphChanged(ObjHandle graph);
-
 // One idle step of the document's graphs: after an edit every graph of the notebook is redrawn
 // (its image and samples dropped); then the next graph waiting is rendered, or, when none waits,
 // the running animation plays a frame or a spinning 3D graph turns one step. True when a graph

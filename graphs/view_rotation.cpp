@@ -13,7 +13,7 @@
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_record_ops.h"
-#include "graphs/graph_services.h"
+#include "graphs/graph_redraw.h"
 #include "platform/win/win.h"
 #include "ports/widget.h"
 #include "view/select/click.h"
