@@ -412,6 +412,9 @@ void DrawGraph(ObjHandle graph) {
   int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
   Zone exposed;
   if (SectZone(c.box, lc.updateRect, exposed)) {
+    // The header lines below are placed from the graph's draw box, which drawing the body's
+    // labels moves.
+    const DrawBoxScope keep;
     // Printing switches the picture cache off: the body is drawn whole at the page's resolution.
     if (PictCaching()) {
       ShowGraphBox(port, graph, ox, oy);

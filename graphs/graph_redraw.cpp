@@ -1,5 +1,7 @@
 #include "graphs/graph_redraw.h"
 
+#include <unordered_map>
+
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -107,5 +109,30 @@ void RedrawNotebookGraphs() {
     if (image == nullptr || image->isEmpty()) DeDrawGraph(graph, true);
   });
 }
+
+namespace {
+
+// The edit count of each document when its graphs were last brought up to date.
+std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
+
+}  // namespace
+
+void RedrawGraphsAfterEdits(NotebookDoc& doc) {
+  auto [seen, first] = gSeenEdits.try_emplace(&doc, doc.editCount);
+  if (!first && seen->second != doc.editCount) {
+    seen->second = doc.editCount;
+    RedrawAllGraphs(doc.root);
+  }
+}
+
+void MarkGraphChanged(ObjHandle graph) {
+  NotebookDoc* doc = DocOfObj(graph);
+  const auto seen = doc != nullptr ? gSeenEdits.find(doc) : gSeenEdits.end();
+  const bool upToDate = seen != gSeenEdits.end() && seen->second == doc->editCount;
+  MarkNotebookChanged();
+  if (upToDate) seen->second = doc->editCount;
+}
+
+void ForgetSeenEdits() { gSeenEdits.clear(); }
 
 }  // namespace zv

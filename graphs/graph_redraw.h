@@ -7,6 +7,8 @@
 
 namespace zv {
 
+class NotebookDoc;
+
 // A graph is being rendered: changes meanwhile do not redraw it (set by the drawing).
 extern bool gGraphDrawInProgress;
 
@@ -27,5 +29,15 @@ void RedrawAllGraphs(ObjHandle container);
 // "Redraw Now": every graph of the current notebook that has no image is asked to redraw (the
 // idle passes draw them, whatever "Always Redraw" says).
 void RedrawNotebookGraphs();
+
+// After an edit of the notebook since its graphs were last brought up to date, every graph of it
+// is redrawn (its image and samples dropped).
+void RedrawGraphsAfterEdits(NotebookDoc& doc);
+// The notebook is changed by a change of the graph alone (its view turned, say): it is saved
+// and counted as changed, but the other graphs of the notebook keep their images.
+void MarkGraphChanged(ObjHandle graph);
+
+// Forgets which edits the graphs of every notebook have seen.
+void ForgetSeenEdits();
 
 }  // namespace zv

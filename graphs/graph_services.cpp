@@ -1,7 +1,5 @@
 #include "graphs/graph_services.h"
 
-#include <unordered_map>
-
 #include "base/errors.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
@@ -14,6 +12,7 @@
 #include "graphs/graph_motion.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_redraw.h"
 #include "graphs/view_rotation.h"
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
@@ -47,9 +46,6 @@ class GraphBodiesOfGraphs final : public GraphBodies {
 
 GraphBodiesOfGraphs gBodies;
 
-// The edit count of each document when its graphs were last brought up to date.
-std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
-
 // A notebook saved while a graph animated animates it again once it is shown; a failure to
 // start shows in the graph.
 void ResumeSavedAnimation(NotebookDoc& doc) {
@@ -67,19 +63,20 @@ void InstallGraphServices() { InstallGraphBodies(&gBodies); }
 
 void RemoveGraphServices() {
   if (InstalledGraphBodies() == &gBodies) InstallGraphBodies(nullptr);
-  gSeenEdits.clear();
+  ForgetSeenEdits();
 }
 
 bool GraphIdleStep(NotebookDoc& doc) {
-  auto [seen, first] = gSeenEdits.try_emplace(&doc, doc.editCount);
-  if (!first && seen->second != doc.editCount) {
-    seen->second = doc.editCount;
-    RedrawAllGraphs(doc.root);
-  }
+  RedrawGraphsAfterEdits(doc);
   ResumeSavedAnimation(doc);
-  if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) PlayAnimationStep();
-  if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
-  return GraphIdle(doc);
+  // The graphs waiting to be drawn come first, one a step; a running animation plays its next
+  // frame, or a spinning graph turns a step, only while none waits.
+  if (GraphIdle(doc)) return true;
+  if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) {
+    PlayAnimationStep();
+    return true;
+  }
+  return gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep();
 }
 
 bool ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {

@@ -14,8 +14,9 @@ void InstallGraphServices();
 void RemoveGraphServices();
 
 // One idle step of the document's graphs: after an edit every graph of the notebook is redrawn
-// (its image and samples dropped); then a spinning 3D graph turns one step, or else the next
-// graph waiting is rendered. True when a graph was rendered.
+// (its image and samples dropped); then the next graph waiting is rendered, or, when none waits,
+// the running animation plays a frame or a spinning 3D graph turns one step. True when a graph
+// was rendered or is in motion.
 bool GraphIdleStep(NotebookDoc& doc);
 
 // A press in a graph's body at point (port coordinates; the graph's box at the layout's draw

@@ -13,6 +13,7 @@
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_redraw.h"
 #include "platform/win/win.h"
 #include "ports/widget.h"
 #include "view/select/click.h"
@@ -128,7 +129,7 @@ void UpdateWindowOf(oWidget& port) {
 void FinishRotation(bool live) {
   ObjHandle graph = gRotation.graph;
   if (gRotation.moved) {
-    MarkNotebookChanged();
+    MarkGraphChanged(graph);
     DropAnimationFrames(graph);
   } else {
     ReEncodeIfDirty();

@@ -1,6 +1,6 @@
 // Leaves and infix chains.
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/constructors.h"
 #include "core/declarations.h"
@@ -176,24 +176,26 @@ TEST_F(LayoutTest, ABracePointsAtTheAxisUnlessItIsNearAnEnd) {
   EXPECT_THROW(DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 0, 3, 0), ProcessExit);
 }
 
-// Around a single digit a parenthesis is too short for straight sides: it bows out to the outer x
-// over several rows and back, not meeting there in one point like an angle bracket.
-TEST_F(LayoutTest, AShortParenthesisBowsInsteadOfMeetingInAPoint) {
-  // Box 0..6 x 0..14, pen 1: inner x 5, outer x 1, bottom 13.
-  DrawParenShape(Zone{0, 0, 6, 14, 0, 0}, 0, kParenthesis, 0);
-  ASSERT_FALSE(port_.ops.empty());
-  EXPECT_EQ(port_.ops.front(), "move 5 0");
-  EXPECT_EQ(port_.ops.back(), "line 5 13");
-  EXPECT_EQ(std::count_if(port_.ops.begin(), port_.ops.end(),
-                          [](const std::string& op) { return op.rfind("line 1 ", 0) == 0; }),
-            3);
-  // The closing one mirrors it.
-  port_.ops.clear();
-  DrawParenShape(Zone{0, 0, 6, 14, 0, 0}, 1, kParenthesis, 0);
-  EXPECT_EQ(port_.ops.front(), "move 0 0");
-  EXPECT_EQ(std::count_if(port_.ops.begin(), port_.ops.end(),
-                          [](const std::string& op) { return op.rfind("line 4 ", 0) == 0; }),
-            3);
+// A parenthesis too short for straight sides goes from its inner ends over its shoulders to one
+// point on the outer x halfway down; a taller one has straight sides between its shoulders.
+TEST_F(LayoutTest, AParenthesisHasShouldersAndAPointOrStraightSides) {
+  struct Case {
+    Zone box;
+    int side;
+    std::vector<std::string> ops;
+  };
+  // Pen 1. Box 0..6 x 0..14: inner x 5, shoulder 3, outer x 1, bottom 13, w 4 (16 >= 13).
+  const Case cases[] = {
+      {Zone{0, 0, 6, 14, 0, 0}, 0, {"move 5 0", "line 3 2", "line 1 6", "line 3 11", "line 5 13"}},
+      {Zone{0, 0, 6, 14, 0, 0}, 1, {"move 0 0", "line 2 2", "line 4 6", "line 2 11", "line 0 13"}},
+      {Zone{0, 0, 6, 40, 0, 0}, 0,
+       {"move 5 0", "line 3 2", "line 1 8", "line 1 31", "line 3 37", "line 5 39"}},
+  };
+  for (const Case& c : cases) {
+    port_.ops.clear();
+    DrawParenShape(c.box, c.side, kParenthesis, 0);
+    EXPECT_EQ(port_.ops, c.ops) << c.box.bottom << " " << c.side;
+  }
 }
 
 TEST_F(LayoutTest, NumberLeaves) {

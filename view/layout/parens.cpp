@@ -1,9 +1,6 @@
 // Bracket room and bracket drawing.
 #include "view/layout/parens.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "base/errors.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
@@ -46,23 +43,6 @@ void DrawParens(ObjHandle parent, ObjHandle child) {
   port.endLine();
 }
 
-namespace {
-
-// A parenthesis too short for straight sides (around a single digit, say) bows from the inner x
-// at the top out to the outer x and back, rather than meeting in a point like an angle bracket.
-void DrawShortParenthesis(int32_t inner, int32_t outer, int32_t top, int32_t bottom) {
-  constexpr int kSegments = 8;
-  oGr& port = *Layout().drawPort;
-  for (int k = 1; k <= kSegments; ++k) {
-    const double along = static_cast<double>(k) / kSegments;
-    const double bow = std::sin(std::numbers::pi * along);
-    port.lineTo(inner + static_cast<int32_t>(std::lround((outer - inner) * bow)),
-                top + static_cast<int32_t>(std::lround((bottom - top) * along)));
-  }
-}
-
-}  // namespace
-
 void DrawParenShape(const Zone& box, int side, int style, int32_t axis) {
   oGr& port = *Layout().drawPort;
   const int32_t p = Layout().penWidth;
@@ -76,16 +56,18 @@ void DrawParenShape(const Zone& box, int side, int style, int32_t axis) {
   const int32_t o = opening ? x0 - m : x0 + m;
   switch (style) {
     case kParenthesis:
+      // Straight sides between the shoulders; a parenthesis too short for them goes from its
+      // shoulders to one point halfway down.
       port.moveTo(x0, t);
+      port.lineTo(o, t + m);
       if (4 * w < b - t) {
-        port.lineTo(o, t + m);
         port.lineTo(x1, t + 2 * w);
         port.lineTo(x1, b - 2 * w);
-        port.lineTo(o, b - m);
-        port.lineTo(x0, b);
       } else {
-        DrawShortParenthesis(x0, x1, t, b);
+        port.lineTo(x1, (t + b) / 2);
       }
+      port.lineTo(o, b - m);
+      port.lineTo(x0, b);
       break;
     case kSquareBracket:
       port.moveTo(x0, t);

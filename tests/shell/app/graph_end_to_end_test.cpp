@@ -1466,6 +1466,74 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   CloseUnsavedAndQuit();
 }
 
+// A surface and a parabola's graph below it; the surface turned by a drag and left spinning by a
+// flick. The turn changes the surface alone: the parabola keeps its picture while the surface
+// spins. Notebook > Clarify then drops every graph's picture: the parabola is drawn again while the
+// surface goes on spinning, not left at "stand by..." until the spin is stopped.
+TEST_F(GraphEndToEnd, AnotherGraphIsDrawnWhileASurfaceSpins) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("z=x*y");
+  NewStatement();
+  const ObjHandle curve = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(curve);
+  ASSERT_TRUE(WaitForImage(curve));
+  SelectWholeProp(NthTopLevel('A', 0));
+  ChooseGraphItem(kMenuGraphSurface);
+  ObjHandle surface = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+    if (IsGraph(ChildAt(gCurDoc->root, i)) && ChildAt(gCurDoc->root, i) != curve) surface = ChildAt(gCurDoc->root, i);
+  ASSERT_TRUE(surface);
+  ASSERT_EQ(TypeOf(surface), 'Z');
+  GraphOf(surface).resolution = 3;  // coarse, so that it draws quickly and spins after a flick
+  RedrawGraph(surface, true);
+  ASSERT_TRUE(WaitForImage(surface));
+  ASSERT_TRUE(WaitForImage(curve));
+  const BitmapPort* curvePicture = GetCachedPict(KeyOf(curve));
+
+  WheelGraphIntoView(surface);
+  const Zone box = GraphClientBox(surface);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
+  DragThrough(centre, path);
+  ASSERT_NE(GraphOf(surface).flags & kGraphQuickDraw, 0);
+  ASSERT_EQ(gSpinningGraph, surface);
+  auto spinFor = [surface](int passes) {
+    for (int k = 0; k < passes; ++k) {
+      Pump();
+      QTest::qWait(30);
+    }
+    return gSpinningGraph == surface;
+  };
+  // Whether the surface still spins and turns on within a few dozen idle passes.
+  auto turnsOn = [&] {
+    const ViewMatrix before = RecordView(surface);
+    for (int k = 0; k < 50 && spinFor(1); ++k)
+      if (Distance(RecordView(surface), before) > 1e-3) return true;
+    return false;
+  };
+  EXPECT_TRUE(turnsOn());
+  EXPECT_EQ(GetCachedPict(KeyOf(curve)), curvePicture) << "the turn dropped the other graph's picture";
+
+  ASSERT_TRUE(ChooseMenu(3, kMenuClarify));
+  bool drawn = false;
+  for (int k = 0; k < 100 && !drawn && gSpinningGraph == surface; ++k) {
+    spinFor(1);
+    const BitmapPort* picture = GetCachedPict(KeyOf(curve));
+    drawn = picture != nullptr && picture != curvePicture && !picture->isEmpty();
+  }
+  EXPECT_TRUE(drawn) << "the parabola waits while the surface spins";
+  EXPECT_TRUE(turnsOn());
+  // The parabola as the window shows it: the curve through (1, 1) and (2, 4), none at (-1, 3).
+  const GraphPixels pixels = Grab(curve);
+  EXPECT_GT(pixels.InkNear(1, 1), 0);
+  EXPECT_GT(pixels.InkNear(2, 4), 0);
+  EXPECT_EQ(pixels.InkNear(-1, 3), 0);
+  EXPECT_EQ(gSpinningGraph, surface);
+  CloseUnsavedAndQuit();
+}
+
 // The bottom-left corner of a turned surface z = x y / 9, pressed and released on it: the view is
 // the default again and the z range fits the data (about -1...1 instead of -3...3). A press there
 // released elsewhere does nothing.

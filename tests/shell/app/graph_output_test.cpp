@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QTest>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,8 @@
 #include "core/text_output.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "core/graph_records.h"
+#include "graphs/corner_buttons.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
 #include "platform/gdi/print_dialog_script.h"
@@ -415,6 +418,93 @@ TEST_F(GraphOutputTest, ATitleTagShowsWholeInTheWindowAndOnThePrintedPage) {
   ASSERT_FALSE(PrintFirstPage(72).isNull());
   EXPECT_NE(PdfText((folder_ / "graph.pdf").string()).find("Parabola"), std::string::npos)
       << PdfText((folder_ / "graph.pdf").string());
+}
+
+// The page's longest upright dark runs: the graph frame's sides (a printed graph is taller than
+// the header under it and than its axes). The frame, in page pixels.
+QRect UprightFrameOnPage(const QImage& page) {
+  std::vector<std::pair<int, int>> runs(static_cast<size_t>(page.width()));  // per column: top, length
+  int longest = 0;
+  for (int x = 0; x < page.width(); ++x) {
+    int start = -1;
+    for (int y = 0; y <= page.height(); ++y) {
+      const bool dark = y < page.height() && qGray(page.pixel(x, y)) < kPrintedInk;
+      if (dark && start < 0) start = y;
+      if (!dark && start >= 0) {
+        if (y - start > runs[static_cast<size_t>(x)].second) runs[static_cast<size_t>(x)] = {start, y - start};
+        start = -1;
+      }
+    }
+    longest = std::max(longest, runs[static_cast<size_t>(x)].second);
+  }
+  QRect frame;
+  for (int x = 0; x < page.width(); ++x)
+    if (runs[static_cast<size_t>(x)].second * 10 >= longest * 9)
+      frame |= QRect(x, runs[static_cast<size_t>(x)].first, 1, runs[static_cast<size_t>(x)].second);
+  return frame;
+}
+
+// The header lines of a graph, shown by its corner button, print as the window shows them: under
+// the graph's frame, each range line's value, words and pop-up on one line, inside a frame of
+// their own whose edges run along the graph's.
+TEST_F(GraphOutputTest, APrintedGraphShowsItsHeaderLinesInTheirFrameUnderTheGraph) {
+  ObjHandle graph = ParabolaFromTheToolbar();
+  ASSERT_TRUE(graph);
+  const QRect button = CornerButtonRect(graph, kHeaderButton);
+  ASSERT_FALSE(button.isEmpty());
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, button.center());
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  ASSERT_TRUE(WaitForGraphImage(graph));
+  constexpr int kDpi = 100;
+  const QImage page = PrintFirstPage(kDpi);
+  ASSERT_FALSE(page.isNull());
+  const std::string pdf = (folder_ / "graph.pdf").string();
+  const PdfPageWords words = PdfWords(pdf, 1);
+  const double pixels = kDpi / 72.0;  // page pixels per point
+  const QRect frame = UprightFrameOnPage(page);
+  ASSERT_GT(frame.height(), 200) << "no graph frame on the page";
+  // Each range line: the range, "= left...right" (or bottom...top) and the pop-up's choice on one
+  // line below the graph's frame.
+  const PdfWord* lastLine = nullptr;
+  for (const auto& [name, choice] : {std::pair{"left...right", "Fit"}, {"bottom...top", "Moderately"}}) {
+    const auto named = std::find_if(words.words.begin(), words.words.end(),
+                                    [name](const PdfWord& w) { return w.text == name; });
+    ASSERT_NE(named, words.words.end()) << name << "\n" << PdfText(pdf, 1);
+    bool choiceThere = false, rangeThere = false;
+    for (const PdfWord& w : words.words) {
+      if (std::fabs(w.top - named->top) > 2) continue;
+      choiceThere = choiceThere || (w.text == choice && w.left > named->right);
+      rangeThere = rangeThere || (std::any_of(w.text.begin(), w.text.end(), ::isdigit) && w.right < named->left);
+      EXPECT_GT(w.top * pixels, frame.bottom()) << w.text << " stands inside the graph";
+    }
+    EXPECT_TRUE(choiceThere) << name;
+    EXPECT_TRUE(rangeThere) << name << ": its range is not on its line";
+    lastLine = &*named;
+  }
+  // The header's frame: its top edge between the graph's frame and the first line, its sides by
+  // the graph's, down past the last line.
+  const PdfWord& last = *lastLine;
+  const int wordsBottom = static_cast<int>(last.bottom * pixels) + 1;
+  auto darkAcross = [&](int y) {
+    int dark = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x) dark += qGray(page.pixel(x, y)) < kPrintedInk;
+    return dark;
+  };
+  int edges = 0;
+  for (int y = frame.bottom() + 1; y < static_cast<int>(last.top * pixels); ++y)
+    edges += darkAcross(y) * 10 >= frame.width() * 9;
+  EXPECT_GE(edges, 1) << "no frame above the header lines";
+  for (const int side : {frame.left(), frame.right()}) {
+    int inkedRows = 0;
+    for (int y = frame.bottom() + 1; y <= wordsBottom; ++y) {
+      bool inked = false;
+      for (int x = side - 12; x <= side + 12 && !inked; ++x)
+        inked = page.valid(x, y) && qGray(page.pixel(x, y)) < kPrintedInk;
+      inkedRows += inked;
+    }
+    EXPECT_GE(inkedRows, wordsBottom - frame.bottom() - 8) << "no frame side by x " << side;
+  }
 }
 
 TEST_F(GraphOutputTest, CopyAsPictureOfAGraphPutsItsDrawingOnTheClipboard) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/app_text.h"
@@ -640,6 +641,98 @@ TEST_F(Printing, TheQuickReferencePrintsTheLegendsPagesToPdf) {
   const std::string firstWord = words.substr(0, words.find(' '));
   EXPECT_NE(PdfText(path, 1).find(firstWord), std::string::npos) << firstWord;
   EXPECT_TRUE(messages_.empty());
+}
+
+// The leftmost ink of each row of the picture's zone, as an offset from the zone's left (-1 for a
+// row without ink): the outline of an opening bracket drawn there.
+std::vector<int> OuterInk(const QImage& picture, const QRect& zone) {
+  std::vector<int> outer;
+  for (int y = zone.top(); y <= zone.bottom(); ++y) {
+    int found = -1;
+    for (int k = 0; k < zone.width() && found < 0; ++k)
+      if (picture.valid(zone.left() + k, y) && qGray(picture.pixel(zone.left() + k, y)) < 160) found = k;
+    outer.push_back(found);
+  }
+  return outer;
+}
+
+// Whether the outline (outermost ink per row, from OuterInk) of a parenthesis shows its shape:
+// ends by the content, shoulders, then straight flanks out to one point halfway down.
+::testing::AssertionResult ShouldersAndAPoint(const std::vector<int>& outer) {
+  // The longest run of inked rows (a dotted rule above it stays out).
+  int top = 0, bottom = -1;
+  for (int y = 0, start = 0; y <= static_cast<int>(outer.size()); ++y) {
+    if (y < static_cast<int>(outer.size()) && outer[static_cast<size_t>(y)] >= 0) continue;
+    if (y - 1 - start > bottom - top) {
+      top = start;
+      bottom = y - 1;
+    }
+    start = y + 1;
+  }
+  const int height = bottom - top;
+  if (height < 8) return ::testing::AssertionFailure() << "no parenthesis";
+  auto at = [&](double share) { return outer[static_cast<size_t>(top + std::lround(share * height))]; };
+  int point = top;
+  for (int y = top; y <= bottom; ++y)
+    if (outer[static_cast<size_t>(y)] >= 0 && outer[static_cast<size_t>(y)] < outer[static_cast<size_t>(point)]) point = y;
+  if (std::abs(2 * (point - top) - height) > height / 5)
+    return ::testing::AssertionFailure() << "the point is not halfway down: row " << point - top << " of " << height;
+  const int reach = std::max(at(0), at(1)) - outer[static_cast<size_t>(point)];
+  if (reach < 2) return ::testing::AssertionFailure() << "the ends are not by the content";
+  // Straight flanks: from below the upper shoulder to the point, and back to the lower one.
+  for (const auto& [a, b, c] : {std::tuple{0.17, 0.335, 0.5}, {0.5, 0.665, 0.83}}) {
+    const double middle = (at(a) + at(c)) / 2.0;
+    if (std::fabs(at(b) - middle) > std::max(1.0, reach / 8.0))
+      return ::testing::AssertionFailure() << "a bowed flank: " << at(a) << " " << at(b) << " " << at(c);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// 2^(3(4 + 5)) typed: the exponent's parenthesis, too short for straight sides, is drawn with its
+// shoulders and its point in the window and on the printed page.
+TEST_F(Printing, AShortParenthesisHasShouldersAndAPointOnScreenAndOnPaper) {
+  test::TypeText("2^(3*(4+5))");
+  test::PressKey(Qt::Key_Return);
+  ObjHandle group = kNoObj;
+  std::vector<ObjHandle> open;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i) open.push_back(ChildAt(gCurDoc->root, i));
+  while (!open.empty() && !group) {
+    const ObjHandle o = open.back();
+    open.pop_back();
+    if (TypeOf(o) == '(') group = o;
+    for (int i = 0; i < ChildCount(o); ++i)
+      if (ChildAt(o, i)) open.push_back(ChildAt(o, i));
+  }
+  ASSERT_TRUE(group);
+  // In the window: the opening parenthesis in the few columns left of its content.
+  const QRect content = test::ClientBoxOf(ChildAt(group, 0));
+  const QImage shown = test::NotebookClient()->grab().toImage();
+  const QRect opening(content.left() - 7, content.top(), 7, content.height());
+  EXPECT_TRUE(ShouldersAndAPoint(OuterInk(shown, opening)));
+  // On paper, at 600 dots to the inch: between the base 2 and the exponent's 3.
+  const std::string path = Print("paren.pdf");
+  const test::PdfPageWords words = test::PdfWords(path, 1);
+  const std::vector<test::PdfWord> twos = WordsWith(words, "2"), threes = WordsWith(words, "3");
+  ASSERT_FALSE(threes.empty());
+  const test::PdfWord& three = threes.back();
+  const test::PdfWord* base = nullptr;  // the base 2, just left of the exponent
+  for (const test::PdfWord& word : twos)
+    if (word.text == "2" && word.right <= three.left && (base == nullptr || word.right > base->right)) base = &word;
+  ASSERT_NE(base, nullptr);
+  // The strip between them, rendered alone.
+  const double dots = 600 / 72.0;
+  const QRect printed(static_cast<int>(base->right * dots) + 1, static_cast<int>((three.top - 2) * dots),
+                      static_cast<int>((three.left - base->right) * dots) - 1,
+                      static_cast<int>((three.bottom - three.top + 4) * dots));
+  ASSERT_GT(printed.width(), 8);
+  const std::string png = (folder_ / "paren").string();
+  test::RunTool("pdftoppm", {"-png", "-gray", "-singlefile", "-r", "600", "-f", "1", "-l", "1", "-x",
+                             QString::number(printed.left()), "-y", QString::number(printed.top()), "-W",
+                             QString::number(printed.width()), "-H", QString::number(printed.height()),
+                             QString::fromStdString(path), QString::fromStdString(png)});
+  const QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(ShouldersAndAPoint(OuterInk(page, page.rect())));
 }
 
 }  // namespace
