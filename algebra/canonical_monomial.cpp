@@ -349,18 +349,27 @@ FactorKey FactorKeyOf(const FactorName& factor) {
   return {'^', base, {'i', static_cast<uint32_t>(factor.power)}};
 }
 
+// What a factor of a product stands for under the negations around it, counted in negations.
+ObjHandle UnderNegations(ObjHandle f, int& negations) {
+  for (; IsType(f, '-') && ChildCount(f) == 1; ++negations) f = ChildAt(f, 0);
+  return f;
+}
+
 // The coefficient a product starts with as ReadTypedMonomial takes it: none, a whole number of
 // 2 or more, or a fraction of whole numbers in lowest terms or out of them, with `first` the
 // index of the first factor after it; false for any other leading number.
 bool ReadCoefficient(ObjHandle e, TypedMonomial& read, int& first) {
-  ObjHandle leading = ChildAt(e, 0);
+  int negations = 0;
+  ObjHandle leading = UnderNegations(ChildAt(e, 0), negations);
   first = 0;
   if (IsType(leading, 'i')) {
     read.p = IntPayload(leading);
+    read.negations = negations;
     first = 1;
     return read.p >= 2;
   }
   if (!IsType(leading, '/')) return true;
+  read.negations = negations;
   first = 1;
   if (ChildCount(leading) != 2) return false;
   ObjHandle num = ChildAt(leading, 0), den = ChildAt(leading, 1);
@@ -393,7 +402,7 @@ TypedMonomial ReadCanonicalProduct(ObjHandle e) {
   read.nameFactors = n - first;
   FactorName previous;
   for (int i = first; i < n; ++i) {
-    ObjHandle f = ChildAt(e, i);
+    ObjHandle f = UnderNegations(ChildAt(e, i), read.negations);
     FactorName factor = gNameMemo.FactorOf(f);
     if (!factor.base) return {};
     if (previous.base && gNameMemo.FactorOrder(previous, factor) != kOrderFirst) return {};

@@ -44,6 +44,7 @@ struct TypedMonomial {
   Kind kind = Kind::kNone;
   bool reduced = false;  // the product's fraction is typed out of lowest terms
   int32_t p = 0, q = 1;  // the coefficient p/q (q 1 for a whole number); p 0 for none
+  int negations = 0;     // around the product's factors, read through
   int commuteClass = 0;
   int nameFactors = 0;               // the factors after the coefficient; 1 for a name or power
   FactorKey keys[kMaxKeyFactors]{};  // of the first of them
@@ -53,7 +54,10 @@ struct TypedMonomial {
 // once): the name memo answers as it does for IsCanonicalProduct(e, true), IsCanonicalPower(e)
 // and a simple name, from one walk. Kind::kNone where e is no such term, where its fraction in
 // lowest terms has a side of kTermFractionLimit or more (a sum leaves such a fraction on its
-// term), or where the shortcut is off; e is only read.
+// term), or where the shortcut is off; e is only read. A product's factors (its coefficient too)
+// are read through the negations around them, as Expand, a derivative or a substitution leave a
+// negated number or name inside a product: read.negations counts them, and the product is such
+// a term once they are taken off (the sum's term list does that).
 TypedMonomial ReadTypedMonomial(ObjHandle e);
 // For a product or power ReadTypedMonomial accepted: what KeepCanonicalProduct or
 // KeepCanonicalPower does to its records (a name is kept as it is). The records of a fraction

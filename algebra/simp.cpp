@@ -115,9 +115,20 @@ bool IsMonomialFactor(ObjHandle f) {
   }
 }
 
-// A sum of such monomials, each maybe negated: its pass almost always knows its result final,
-// so no snapshot is kept to tell whether that pass changed it. Such a sum is five levels deep at
-// most, well within the depth limit.
+// The negations a factor of a product may stand under in such a sum, as Expand, a derivative or
+// a substitution leave a negated number or name inside a product.
+constexpr int kMaxFactorNegations = 4;
+
+// Such a factor under at most kMaxFactorNegations negations.
+bool IsNegatedMonomialFactor(ObjHandle f) {
+  for (int k = 0; k < kMaxFactorNegations && IsType(f, '-') && ChildCount(f) == 1; ++k)
+    f = ChildAt(f, 0);
+  return IsMonomialFactor(f);
+}
+
+// A sum of such monomials, each maybe negated, a product's factors too: its pass almost always
+// knows its result final, so no snapshot is kept to tell whether that pass changed it. Such a sum
+// is nine levels deep at most, well within the depth limit.
 bool IsSumOfTypedMonomials(ObjHandle e) {
   if (TypeOf(e) != '+' || ChildCount(e) < 2) return false;
   for (int i = 0; i < ChildCount(e); ++i) {
@@ -128,7 +139,7 @@ bool IsSumOfTypedMonomials(ObjHandle e) {
       continue;
     }
     for (int k = 0, n = ChildCount(term); k < n; ++k)
-      if (!IsMonomialFactor(ChildAt(term, k))) return false;
+      if (!IsNegatedMonomialFactor(ChildAt(term, k))) return false;
   }
   return true;
 }

@@ -67,7 +67,7 @@ void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const Typ
     list.entries.back().shellCoefficient = den == 1 ? read.p : 0;
     return;
   }
-  Hdr(product).flags |= kObjCollapseCheck;
+  if (read.negations % 2 == 0) Hdr(product).flags |= kObjCollapseCheck;
   if (read.nameFactors <= kMaxKeyFactors) {
     AppKeyedMonomial(list, num, den, owner.release(), TypedMonomialKey(product, read, 1));
     list.entries.back().coefficientInPlace = true;
@@ -80,7 +80,9 @@ void CollectTypedProduct(TermList& list, ObjHandle product, int32_t m, const Typ
 }
 
 // The term as its pass leaves it (KeepCanonicalProduct or KeepCanonicalPower keeps its records,
-// the result marked), collected as the full route collects it.
+// the result marked), collected as the full route collects it. A product its factors' negations
+// made negative is what its pass leaves under the negation it builds: that negation, not the
+// product, would be marked, and the product is not.
 void CollectTypedMonomial(TermList& list, ObjHandle term, int32_t m, const TypedMonomial& read) {
   OwnedObj owner(term);
   KeepTypedMonomial(term, read, list.spareRecords);
@@ -88,8 +90,21 @@ void CollectTypedMonomial(TermList& list, ObjHandle term, int32_t m, const Typed
     CollectTypedProduct(list, owner.release(), m, read);
     return;
   }
-  Hdr(term).flags |= kObjCollapseCheck;
+  if (read.negations % 2 == 0) Hdr(term).flags |= kObjCollapseCheck;
   AppKeyedMonomial(list, m, 1, owner.release(), TypedMonomialKey(term, read));
+}
+
+// The negations around the product's factors taken off, each factor left in its slot, their
+// records given up as a whole term's negation's is: read.negations of them, the sign they make
+// left to the caller.
+void TakeOffFactorNegations(TermList& list, ObjHandle product) {
+  for (int i = 0, n = ChildCount(product); i < n; ++i) {
+    while (IsType(ChildAt(product, i), '-')) {
+      OwnedObj negation(TakeChild(product, i));
+      SetChild(product, i, TakeChild0(negation.get()));
+      KeepSpareNegation(list, negation.release());
+    }
+  }
 }
 
 }  // namespace
@@ -106,19 +121,22 @@ TermListPtr BuildTypedMonomialTermList(ObjHandle sum) {
   for (int i = 0; i < n; ++i) {
     ObjHandle child = ChildAt(sum, i);
     bool negated = IsType(child, '-');
-    TypedMonomial read = ReadTypedMonomial(negated ? ChildAt(child, 0) : child);
+    ObjHandle monomial = negated ? ChildAt(child, 0) : child;
+    TypedMonomial read = ReadTypedMonomial(monomial);
     if (read.kind == TypedMonomial::Kind::kNone) {
       CollectTerm(*list, TakeChild(sum, i), 1);
       continue;
     }
     // The poll the term's own pass would make.
     PollInterrupt();
+    int32_t m = read.negations % 2 == 0 ? 1 : -1;
+    if (read.negations > 0) TakeOffFactorNegations(*list, monomial);
     OwnedObj taken(TakeChild(sum, i));
     if (!negated) {
-      CollectTypedMonomial(*list, taken.release(), 1, read);
+      CollectTypedMonomial(*list, taken.release(), m, read);
       continue;
     }
-    CollectTypedMonomial(*list, TakeChild0(child), -1, read);
+    CollectTypedMonomial(*list, TakeChild0(child), -m, read);
     KeepSpareNegation(*list, taken.release());
   }
   return list;

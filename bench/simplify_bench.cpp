@@ -100,8 +100,11 @@ ObjHandle RandomDistinctMonomials(const Names& names, int n) {
 // the term), q from 1 to 6 (p/1 typed as p, 1/1 left out), a, b and d from 0 to 29 (x^0 left out,
 // x^1 typed as x); a term with no factor left is its number. Of 27,000 monomials, most terms of
 // a long sum have like terms to merge with, their fractions adding. The same sequence as the peer
-// benchmark draws.
-ObjHandle RandomFractionalMonomials(const Names& names, int n) {
+// benchmark draws. With kSignInside, the sum as Expand, a derivative or a substitution builds it:
+// the minus sign on the product's coefficient inside it, -(5/4)*x^19*y^3 read (-(5/4))*x^19*y^3,
+// or on its first factor where it has no coefficient.
+template <bool kSignInside>
+ObjHandle FractionalMonomials(const Names& names, int n) {
   std::mt19937 random(5);
   std::uniform_int_distribution<int> numerator(1, 9), denominator(1, 6), exponent(0, 29), sign(0, 1);
   ObjHandle sum = NewNary('+', n);
@@ -114,6 +117,10 @@ ObjHandle RandomFractionalMonomials(const Names& names, int n) {
     else if (p != 1) factors.push_back(NewInt(p));
     for (int k = 0; k < 3; ++k)
       if (powers[k] > 0) factors.push_back(names.Power(k, powers[k]));
+    if (kSignInside && negative && factors.size() > 1) {
+      factors[0] = NewNegation(factors[0]);
+      negative = false;
+    }
     ObjHandle term;
     if (factors.empty()) {
       term = NewInt(1);
@@ -126,6 +133,14 @@ ObjHandle RandomFractionalMonomials(const Names& names, int n) {
     SetChild(sum, i, negative ? NewNegation(term) : term);
   }
   return sum;
+}
+
+ObjHandle RandomFractionalMonomials(const Names& names, int n) {
+  return FractionalMonomials<false>(names, n);
+}
+
+ObjHandle RandomFractionalMonomialsSignInside(const Names& names, int n) {
+  return FractionalMonomials<true>(names, n);
 }
 
 // n*x^n + ... + 2*x^2 + x: the same terms as Simplify writes them.
@@ -175,6 +190,8 @@ BENCHMARK(BM_Simplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30
 BENCHMARK(BM_Simplify<RandomDistinctMonomials>)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<RandomFractionalMonomials>)->Arg(1000)->Arg(10000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<RandomFractionalMonomialsSignInside>)->Arg(1000)->Arg(10000)->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<SortedPolynomial>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);

@@ -14,12 +14,14 @@
 
 namespace {
 
-// A term c/q * x^a * y^b * z^d; `negate` puts a minus sign before it.
+// A term c/q * x^a * y^b * z^d; `negate` puts a minus sign before it, or on its coefficient
+// with `signInside` (GiNaC builds the same product either way).
 struct Term {
   int c, a, b;
   bool negate;
   int d = 0;
   int q = 1;
+  bool signInside = false;
 };
 
 // k*x^k in shuffled order: n distinct terms.
@@ -84,6 +86,14 @@ std::vector<Term> RandomFractionalMonomials(int n) {
   return terms;
 }
 
+// The same sums with the minus sign on each negative product's coefficient, as simplify_bench.cpp
+// builds them.
+std::vector<Term> RandomFractionalMonomialsSignInside(int n) {
+  std::vector<Term> terms = RandomFractionalMonomials(n);
+  for (Term& t : terms) t.signInside = true;
+  return terms;
+}
+
 template <std::vector<Term> (*Make)(int)>
 void BM_PeerSimplify(benchmark::State& state) {
   static const GiNaC::symbol x("x"), y("y"), z("z");
@@ -94,9 +104,10 @@ void BM_PeerSimplify(benchmark::State& state) {
     GiNaC::exvector sum;
     sum.reserve(terms.size());
     for (const Term& t : terms) {
-      GiNaC::ex term = GiNaC::numeric(t.c, t.q) * GiNaC::pow(x, t.a) * GiNaC::pow(y, t.b) *
-                       GiNaC::pow(z, t.d);
-      sum.push_back(t.negate ? -term : term);
+      bool minusInside = t.negate && t.signInside;
+      GiNaC::ex term = GiNaC::numeric(minusInside ? -t.c : t.c, t.q) * GiNaC::pow(x, t.a) *
+                       GiNaC::pow(y, t.b) * GiNaC::pow(z, t.d);
+      sum.push_back(t.negate && !minusInside ? -term : term);
     }
     state.ResumeTiming();
     GiNaC::ex result = GiNaC::add(sum);
@@ -120,6 +131,8 @@ BENCHMARK(BM_PeerSimplify<RandomDistinctMonomials>)->Arg(1000)->Arg(3000)->Arg(1
     ->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSimplify<RandomFractionalMonomials>)->Arg(1000)->Arg(10000)->Arg(30000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSimplify<RandomFractionalMonomialsSignInside>)->Arg(1000)->Arg(10000)
+    ->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSimplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

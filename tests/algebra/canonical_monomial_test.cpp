@@ -249,7 +249,9 @@ TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
 // coefficients in lowest terms and out of them (4/6, 6/3, 2/2, 0/2, 1, one past the sum's
 // reach), plain numbers and fractions, names in order and out of it, repeated, to the powers 0,
 // 1 and more, pi and e, a name with a declared order (w), the imaginary unit and an operator; now
-// and then a term of another kind.
+// and then a term of another kind. A product's coefficient and factors now and then stand under
+// negations, as Expand, a derivative or a substitution leave them: one, two, or more than a sum
+// of monomials is read through.
 class TypedSumGenerator {
  public:
   explicit TypedSumGenerator(unsigned seed) : rng_(seed) {}
@@ -287,7 +289,7 @@ class TypedSumGenerator {
     std::string text;
     if (Pick(3) != 0) {
       std::string c = kCoefficients[Pick(static_cast<int>(std::size(kCoefficients)))];
-      text = (c.find('/') != std::string::npos ? "(" + c + ")" : c) + "*";
+      text = Negated(c.find('/') != std::string::npos ? "(" + c + ")" : c) + "*";
     }
     std::vector<std::string> names;
     int factors = 1 + Pick(3);
@@ -300,9 +302,16 @@ class TypedSumGenerator {
         names.push_back(kAny[Pick(static_cast<int>(std::size(kAny)))]);
     }
     for (size_t f = 0; f < names.size(); ++f)
-      text +=
-          (f > 0 ? "*" : "") + names[f] + kExponents[Pick(static_cast<int>(std::size(kExponents)))];
+      text += (f > 0 ? "*" : "") +
+              Negated(names[f] + kExponents[Pick(static_cast<int>(std::size(kExponents)))]);
     return text;
+  }
+  // The factor, now and then under one to five negations.
+  std::string Negated(std::string factor) {
+    if (Pick(5) != 0) return factor;
+    int negations = Pick(3) != 0 ? 1 : 2 + Pick(2) * Pick(4);
+    for (int k = 0; k < negations; ++k) factor = "(-" + factor + ")";
+    return factor;
   }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
@@ -357,7 +366,9 @@ TEST_F(TypedSumTest, CoefficientsKeptInTheirProductsMergeAsWithoutTheShortcut) {
         std::string("3*x*y-2*x*y+4*y*z"),
         std::string("(1/2)*x*y+3*x*y+2*x*z-(4/6)*x*z"),
         std::string("(1/2)*x*y+(3/2)*x*y+(6/3)*y*z-2*y*z+x"),
-        std::string("-(5/3)*x*y*z+(2/3)*x*y*z+5*w^2*x-5*w^2*x")}) {
+        std::string("-(5/3)*x*y*z+(2/3)*x*y*z+5*w^2*x-5*w^2*x"),
+        std::string("(-(5/4))*x^19*y^3+(5/4)*x^19*y^3-(-2)*x*(-y)+2*x*y*(-(-z))"),
+        std::string("(-(5/4))*x^19*y^3-(-(5/4))*x^19*y^3+(-(-(-(-(-3)))))*x+(-(1/1))*x*y")}) {
     ObjHandle e = Parse(text);
     DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
     DisposeObj(e);
