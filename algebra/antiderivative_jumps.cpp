@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "algebra/equiv.h"
@@ -20,7 +21,6 @@
 namespace zv {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr size_t kMaxPoles = 1000;
 
 // The real value of e with x replaced by t; NaN where it has none.
@@ -43,7 +43,7 @@ struct PeriodicCall {
 void CollectTangents(ObjHandle e, std::vector<PeriodicCall>& calls) {
   if (IsType(e, ';')) {
     int id = GetBuiltinId(ChildAt(e, 0));
-    if (id == kBuiltinTan) calls.push_back({ChildAt(e, 1), kPi / 2});
+    if (id == kBuiltinTan) calls.push_back({ChildAt(e, 1), std::numbers::pi / 2});
     if (id == kBuiltinCot) calls.push_back({ChildAt(e, 1), 0});
   }
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
@@ -61,12 +61,12 @@ bool AddPoles(const PeriodicCall& call, ObjHandle x, double a, double b,
     return false;
   if (slope == 0) return true;
   double ua = slope * a + at0, ub = slope * b + at0;
-  double first = std::ceil((std::min(ua, ub) - call.poleOffset) / kPi);
-  double last = std::floor((std::max(ua, ub) - call.poleOffset) / kPi);
+  double first = std::ceil((std::min(ua, ub) - call.poleOffset) / std::numbers::pi);
+  double last = std::floor((std::max(ua, ub) - call.poleOffset) / std::numbers::pi);
   if (last - first + 1 > static_cast<double>(kMaxPoles)) return false;
   double margin = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
   for (double k = first; k <= last; ++k) {
-    double p = (call.poleOffset + k * kPi - at0) / slope;
+    double p = (call.poleOffset + k * std::numbers::pi - at0) / slope;
     if (!(p > a + margin && p < b - margin)) {
       if (p >= a - margin && p <= b + margin) return false;  // a pole at a limit
       continue;
@@ -80,7 +80,7 @@ bool AddPoles(const PeriodicCall& call, ObjHandle x, double a, double b,
 // the forms' coefficients, surds like 2/sqrt(3) or 3/sqrt(2), whose squares are fractions.
 ObjHandle ExactMultipleOfPi(double total) {
   if (ObjHandle form = UnCalcNumber(total, false)) return form;
-  double c = total / kPi;
+  double c = total / std::numbers::pi;
   OwnedObj coefficient(UnCalcNumber(c, false));
   bool negate = false;
   if (!coefficient) {

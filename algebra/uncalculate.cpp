@@ -1,6 +1,7 @@
 #include "algebra/uncalculate.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "algebra/periodic_surds.h"
 #include "algebra/quiet_ops.h"
@@ -27,7 +28,6 @@ constexpr double kTermLimit = 1000000;
 constexpr int32_t kPartLimit = 65535;
 constexpr double kNegligibleRatio = 1e-8;
 constexpr double kAgreement = 1e-12;
-constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
 bool Agrees(double value, double x) { return std::fabs(value - x) <= kAgreement * std::fabs(x); }
@@ -160,12 +160,12 @@ ObjHandle UnCalcNumber(double x, bool extended) {
   if (!std::isfinite(x)) return kNoObj;
   double c;
   if (ObjHandle f = CheckedForm(x, c)) return f;
-  if (ObjHandle f = CheckedForm(x / kPi, c)) return TimesBuiltin(f, kBuiltinPi);
+  if (ObjHandle f = CheckedForm(x / std::numbers::pi, c)) return TimesBuiltin(f, kBuiltinPi);
   if (ObjHandle f = CheckedForm(x / kE, c)) return TimesBuiltin(f, kBuiltinE);
   if (x * x == 0) return kNoObj;  // so tiny that its square and cube are no longer numbers
   if (ObjHandle f = CheckedForm(x * x, c)) return Signed(RootOfForm(f, false), x);
   if (!extended) return kNoObj;
-  if (ObjHandle f = CheckedForm(x / (kPi * kPi), c)) {
+  if (ObjHandle f = CheckedForm(x / (std::numbers::pi * std::numbers::pi), c)) {
     return TimesBuiltin(f, kBuiltinPi, true);
   }
   if (x > 0) {
