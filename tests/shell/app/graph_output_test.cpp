@@ -469,7 +469,7 @@ TEST_F(GraphOutputTest, APrintedGraphShowsItsHeaderLinesInTheirFrameUnderTheGrap
   const PdfWord* lastLine = nullptr;
   for (const auto& [name, choice] : {std::pair{"left...right", "Fit"}, {"bottom...top", "Moderately"}}) {
     const auto named = std::find_if(words.words.begin(), words.words.end(),
-                                    [name](const PdfWord& w) { return w.text == name; });
+                                    [n = name](const PdfWord& w) { return w.text == n; });
     ASSERT_NE(named, words.words.end()) << name << "\n" << PdfText(pdf, 1);
     bool choiceThere = false, rangeThere = false;
     for (const PdfWord& w : words.words) {

@@ -240,13 +240,15 @@ void ExpectPicturesDrawn(const LessonStep& step) {
       EXPECT_NE(DialogPictureSvg(picture.id), nullptr) << "dialog " << step.dialog << ", picture " << picture.id;
       continue;
     }
-    // Most of the picture shows, not the dialog's face (no text of the dialog stands over it).
+    // Most of the picture shows, not the dialog's face (no text of the dialog stands over it); a
+    // clear picture shows its marks alone, the face where it is white.
     const QRect rect = PictureRect(picture, *drawing);
     const QRgb face = shot.pixel(shot.width() - 2, shot.height() - 2);
     int shown = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
       for (int x = rect.left(); x <= rect.right(); ++x) shown += shot.pixel(x, y) != face;
-    EXPECT_GT(shown, rect.width() * rect.height() / 2) << "picture " << picture.id << " in dialog " << step.dialog;
+    const int area = rect.width() * rect.height();
+    EXPECT_GT(shown, picture.clear ? area / 8 : area / 2) << "picture " << picture.id << " in dialog " << step.dialog;
   }
 }
 
