@@ -182,7 +182,6 @@ TEST_F(MenusAndDialogs, DigitsTypedRightAfterTabReplaceTheTaylorOrder) {
   DialogScript dialogs;
   bool reached = false, cameRound = false;
   std::string typed;
-  win::DWORD selection = 0;
   const auto focusIs = [](int id) { return win::GetFocus() == DialogItem(id); };
   // Tab until the keyboard is on the item, a key per step as a person presses them.
   std::vector<std::function<void()>> steps;
