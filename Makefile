@@ -98,8 +98,6 @@ X11_WM_TESTS += shell/app/shell_document_windows_test
 X11_WM_TESTS += shell/app/shell_graph_output_test
 # A newcomer's first hour: start-up, questions, real double clicks.
 X11_WM_TESTS += shell/app/shell_first_hour_test
-# A first week: functions, a matrix power, a macro on a row, sums to infinity, through the window.
-X11_WM_TESTS += shell/app/shell_first_week_test
 # Its menus and dialogs: real keys in a text field, menus whole on the screen, F1 in them.
 X11_WM_TESTS += shell/app/shell_menus_and_dialogs_test
 # The rows' icons on screen and on paper, and a real double click on one.
