@@ -9,6 +9,7 @@
 
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "bench/peak_memory.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
@@ -177,6 +178,13 @@ void BM_Simplify(benchmark::State& state) {
     DisposeObj(e);
     state.ResumeTiming();
   }
+  // The memory of building the sum and simplifying it, per term.
+  size_t bytes = bench::TouchedBytesOf([&] {
+    ObjHandle e = Make(names, n);
+    RunGuarded([&] { e = AutoSimplify(e); });
+    DisposeObj(e);
+  });
+  state.counters["bytes_per_term"] = static_cast<double>(bytes) / n;
   state.counters["per_term"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);

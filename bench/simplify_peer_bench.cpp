@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "bench/peak_memory.h"
+
 namespace {
 
 // A term c/q * x^a * y^b * z^d; `negate` puts a minus sign before it, or on its coefficient
@@ -94,21 +96,27 @@ std::vector<Term> RandomFractionalMonomialsSignInside(int n) {
   return terms;
 }
 
+// The terms of the sum, each built as a product in GiNaC's normal form.
+GiNaC::exvector Terms(const std::vector<Term>& terms) {
+  static const GiNaC::symbol x("x"), y("y"), z("z");
+  GiNaC::exvector sum;
+  sum.reserve(terms.size());
+  for (const Term& t : terms) {
+    bool minusInside = t.negate && t.signInside;
+    GiNaC::ex term = GiNaC::numeric(minusInside ? -t.c : t.c, t.q) * GiNaC::pow(x, t.a) *
+                     GiNaC::pow(y, t.b) * GiNaC::pow(z, t.d);
+    sum.push_back(t.negate && !minusInside ? -term : term);
+  }
+  return sum;
+}
+
 template <std::vector<Term> (*Make)(int)>
 void BM_PeerSimplify(benchmark::State& state) {
-  static const GiNaC::symbol x("x"), y("y"), z("z");
   int n = static_cast<int>(state.range(0));
   std::vector<Term> terms = Make(n);
   for (auto _ : state) {
     state.PauseTiming();
-    GiNaC::exvector sum;
-    sum.reserve(terms.size());
-    for (const Term& t : terms) {
-      bool minusInside = t.negate && t.signInside;
-      GiNaC::ex term = GiNaC::numeric(minusInside ? -t.c : t.c, t.q) * GiNaC::pow(x, t.a) *
-                       GiNaC::pow(y, t.b) * GiNaC::pow(z, t.d);
-      sum.push_back(t.negate && !minusInside ? -term : term);
-    }
+    GiNaC::exvector sum = Terms(terms);
     state.ResumeTiming();
     GiNaC::ex result = GiNaC::add(sum);
     benchmark::DoNotOptimize(result.nops());
@@ -117,6 +125,9 @@ void BM_PeerSimplify(benchmark::State& state) {
     sum.clear();
     state.ResumeTiming();
   }
+  // The memory of building the sum and bringing it to normal form, per term.
+  size_t bytes = zv::bench::TouchedBytesOf([&] { benchmark::DoNotOptimize(GiNaC::add(Terms(terms)).nops()); });
+  state.counters["bytes_per_term"] = static_cast<double>(bytes) / n;
   state.counters["per_term"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
