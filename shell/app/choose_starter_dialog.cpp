@@ -51,7 +51,7 @@ void BuildTemplate() {
       .Add(win::kListBoxClass, kStarterList, kStarterLists[0], {20, 296, 224, 404})
       .Add(win::kListBoxClass, kStarterList, kStarterLists[1], {240, 296, 448, 404})
       .Add(win::kListBoxClass, kStarterList, kStarterLists[2], {464, 296, 668, 404})
-      .Text(54384, {20, 410, 384, 468})
+      .Text(54384, {20, 404, 384, 468})
       .Register();
 }
 

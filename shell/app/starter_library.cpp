@@ -5,6 +5,7 @@
 
 #include "base/alerts.h"
 #include "base/app_text.h"
+#include "base/interrupt_poll.h"
 #include "base/system_utils.h"
 #include "core/file_types.h"
 #include "core/notebook_files.h"
@@ -140,6 +141,12 @@ bool StarterLevelChanged(int level, bool doubleClick) {
       LoadStarterLevel(state.chosenPath, level + 1);
       StarterLevel& next = state.levels[level + 1];
       ResetDialogList(*next.list, static_cast<int>(next.entries.size()));
+      // The folder's entries show at once, painted twice with a look for the user's interrupt
+      // after each painting.
+      for (int pass = 0; pass < 2; ++pass) {
+        RedrawDialogList(*next.list);
+        PollInterrupt();
+      }
     }
     return false;
   }

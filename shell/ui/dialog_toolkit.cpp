@@ -199,6 +199,12 @@ void ResetDialogList(DialogListBox& list, int count) {
   win::InvalidateRect(Item(list.itemId), nullptr, 1);
 }
 
+void RedrawDialogList(const DialogListBox& list) {
+  win::HWND box = Item(list.itemId);
+  win::InvalidateRect(box, nullptr, 1);
+  win::UpdateWindow(box);
+}
+
 void SelectDialogListItem(DialogListBox& list, int index) {
   win::HWND box = Item(list.itemId);
   win::SendMessage(box, win::LB_SETCURSEL, static_cast<win::WPARAM>(-1), 0);

@@ -71,6 +71,8 @@ double LeadingNumber(const std::string& text);
 // current dialog.
 void FillDialogList(DialogListBox& list);
 void ResetDialogList(DialogListBox& list, int count);
+// Paints the list's rows now, before returning, as they stand.
+void RedrawDialogList(const DialogListBox& list);
 void SelectDialogListItem(DialogListBox& list, int index);
 int GetDialogListSelection(const DialogListBox& list);
 void SetDialogListNotifyCode(int code);

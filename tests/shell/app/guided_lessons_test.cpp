@@ -252,14 +252,114 @@ void ExpectPicturesDrawn(const LessonStep& step) {
   }
 }
 
+// The dark pixels of a dialog item as the screen shows it.
+int InkOf(int item) {
+  win::HWND window = test::DialogItem(item);
+  if (window == nullptr) return 0;
+  win::UpdateWindow(window);
+  const QImage shot = window->widget->grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 100;
+  return ink;
+}
+
+// The texts of the step dialogs of the calculating (B), 2D graphing (E) and functionality (G)
+// lessons: each text's item and its place (x, y, width, height in dialog units, two pixels each).
+struct StepText {
+  int dialog, item, x, y, width, height;
+};
+constexpr StepText kStepTexts[] = {
+    {4177, 20581, 44, 90, 200, 38}, {4178, 20837, 44, 90, 200, 38}, {4179, 21093, 106, 44, 30, 16},
+    {4179, 21094, 46, 92, 200, 38}, {4180, 21349, 124, 36, 30, 16}, {4180, 21350, 46, 92, 200, 38},
+    {4181, 21605, 44, 90, 200, 38}, {4182, 21861, 52, 98, 202, 28}, {4183, 22117, 44, 90, 200, 38},
+    {4184, 22373, 130, 32, 34, 14}, {4184, 22374, 46, 92, 200, 38}, {4185, 22629, 136, 32, 28, 14},
+    {4185, 22630, 46, 92, 200, 38}, {4186, 22885, 96, 34, 40, 14},  {4186, 22886, 46, 92, 200, 38},
+    {4187, 23141, 42, 70, 166, 16}, {4187, 23142, 42, 54, 166, 14}, {4187, 23143, 46, 92, 200, 38},
+    {4188, 23397, 44, 90, 200, 38}, {4189, 23653, 44, 90, 200, 38}, {4190, 23909, 116, 32, 26, 14},
+    {4190, 23910, 46, 92, 200, 38}, {4191, 24165, 188, 40, 30, 12}, {4191, 24166, 154, 80, 132, 52},
+    {4191, 24167, 12, 80, 132, 52}, {4192, 24421, 42, 70, 166, 16}, {4192, 24422, 42, 54, 166, 14},
+    {4192, 24423, 46, 92, 200, 38},
+    {4223, 32362, 4, 44, 172, 54},  {4224, 32614, 4, 44, 172, 54},  {4225, 32871, 72, 16, 24, 12},
+    {4225, 32873, 4, 42, 172, 54},  {4226, 33129, 62, 4, 108, 12},  {4226, 33128, 62, 20, 108, 12},
+    {4226, 33127, 62, 36, 108, 12}, {4226, 33131, 6, 60, 172, 38},  {4227, 33387, 4, 44, 172, 54},
+    {4228, 33638, 4, 44, 172, 54},  {4229, 33893, 66, 16, 26, 12},  {4229, 33897, 4, 42, 172, 54},
+    {4230, 34158, 4, 54, 172, 24},  {4231, 34406, 4, 8, 172, 34},   {4231, 34405, 4, 44, 172, 52},
+    {4232, 34664, 6, 34, 170, 34},  {4232, 34663, 6, 70, 170, 26},  {4233, 34917, 4, 40, 172, 42},
+    {4234, 35175, 4, 6, 172, 26},   {4234, 35174, 4, 36, 172, 26},  {4234, 35173, 4, 64, 172, 34},
+    {4235, 35438, 4, 58, 174, 36},  {4236, 35687, 4, 32, 172, 26},  {4236, 35686, 4, 62, 172, 26},
+    {4237, 35942, 4, 62, 170, 32},  {4238, 36198, 4, 18, 170, 30},  {4238, 36197, 4, 64, 170, 30},
+    {4259, 41573, 44, 90, 200, 38}, {4260, 41830, 42, 62, 200, 28}, {4260, 41829, 42, 94, 200, 28},
+    {4261, 42085, 46, 92, 200, 38}, {4262, 42341, 48, 84, 200, 38}, {4263, 42598, 114, 34, 154, 32},
+    {4263, 42597, 52, 84, 194, 38}, {4264, 42853, 10, 74, 156, 36}, {4264, 42854, 10, 110, 156, 26},
+    {4265, 43109, 10, 94, 156, 36}, {4266, 43365, 10, 78, 158, 48}, {4267, 43621, 10, 12, 206, 34},
+    {4267, 43622, 10, 46, 206, 26}, {4267, 43623, 10, 72, 206, 28}, {4267, 43624, 10, 122, 206, 28},
+    {4268, 43881, 10, 18, 156, 34}, {4268, 43877, 10, 54, 156, 28}, {4268, 43878, 10, 98, 156, 26},
+    {4269, 44133, 10, 74, 214, 28}, {4269, 44134, 10, 104, 214, 36}, {4270, 44390, 8, 6, 204, 28},
+    {4270, 44389, 6, 74, 194, 26},  {4271, 44645, 8, 4, 158, 28},   {4271, 44646, 8, 40, 158, 36},
+    {4272, 44901, 10, 8, 208, 30},  {4272, 44902, 10, 38, 208, 32}, {4272, 44903, 10, 70, 88, 34},
+    {4272, 44906, 122, 76, 94, 16}, {4272, 44904, 10, 104, 98, 18}, {4272, 44905, 10, 138, 210, 18},
+    {4274, 45413, 10, 74, 152, 36}, {4274, 45414, 10, 110, 152, 24}, {4275, 45671, 62, 44, 60, 10},
+    {4275, 45669, 12, 64, 154, 48}, {4275, 45670, 12, 116, 154, 18}, {4276, 45925, 10, 92, 160, 34},
+    {4277, 46181, 10, 12, 170, 32}, {4277, 46183, 8, 86, 170, 26},  {4278, 46441, 18, 2, 138, 26},
+    {4278, 46442, 8, 60, 164, 44},  {4278, 46443, 8, 104, 160, 44}, {4279, 46697, 10, 18, 156, 34},
+    {4279, 46693, 10, 54, 156, 34}, {4280, 46953, 10, 6, 162, 48},  {4280, 46949, 10, 58, 162, 28},
+    {4280, 46950, 10, 96, 156, 26}, {4281, 47205, 10, 96, 156, 36}, {4282, 47461, 26, 96, 156, 36},
+    {4283, 47717, 32, 94, 158, 48}, {4284, 47974, 18, 12, 140, 38}, {4284, 47973, 18, 66, 140, 38},
+};
+
+// Where an item of the dialog that is up stands in the dialog's client area, in pixels.
+QRect ItemPlace(win::HWND item) {
+  win::RECT rect;
+  win::GetWindowRect(item, &rect);
+  win::POINT topLeft{rect.left, rect.top};
+  win::ScreenToClient(CurrentDialog(), &topLeft);
+  return QRect(topLeft.x, topLeft.y, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// The step dialog that is up shows each of its texts of kStepTexts written at its place, the
+// step's own text among them. The last step's text runs on down to the buttons, under the
+// paragraph that says the lesson ends there. Answers how many texts were looked at.
+int ExpectTextsInTheirPlaces(const LessonStep& step, bool last) {
+  int seen = 0;
+  bool stepText = false;
+  for (const StepText& text : kStepTexts) {
+    if (text.dialog != step.dialog) continue;
+    ++seen;
+    win::HWND item = test::DialogItem(text.item);
+    if (item == nullptr) {
+      ADD_FAILURE() << "dialog " << step.dialog << " has no text " << text.item;
+      continue;
+    }
+    const QRect place = ItemPlace(item);
+    const QRect planned(text.x * 2, text.y * 2, text.width * 2, text.height * 2);
+    stepText = stepText || text.item == StepTextItem(step);
+    if (last && text.item == StepTextItem(step)) {
+      EXPECT_EQ(place.topLeft(), planned.topLeft()) << text.item;
+      EXPECT_EQ(place.width(), planned.width()) << text.item;
+      EXPECT_GE(place.height(), planned.height()) << text.item;
+    } else {
+      EXPECT_EQ(place, planned) << "dialog " << step.dialog << ", text " << text.item;
+    }
+    EXPECT_GT(InkOf(text.item), 10) << "dialog " << step.dialog << ", text " << text.item;
+  }
+  if (seen > 0) {
+    EXPECT_TRUE(stepText) << "dialog " << step.dialog << ": the step's text is " << StepTextItem(step);
+  }
+  return seen;
+}
+
 TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   const LessonScript& lesson = *GetParam();
   const std::string before = test::NotebookText();
-  // Each step shows its pictures; the last one says that the lesson ends with it.
-  RunLesson(lesson, [&lesson](int step) {
+  // Each step shows its pictures and its texts in their places; the last one says that the
+  // lesson ends with it.
+  int texts = 0;
+  RunLesson(lesson, [&lesson, &texts](int step) {
     const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
     ExpectPicturesDrawn(shown);
     const bool last = step + 1 == static_cast<int>(lesson.steps.size());
+    texts += ExpectTextsInTheirPlaces(shown, last);
     EXPECT_EQ(GetDlgText(StepTextItem(shown)).ends_with("\n" + AppText(kStrLessonOver)), last)
         << lesson.code << " step " << step + 1;
     test::ClickItem(win::IDOK);
@@ -267,6 +367,9 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   size_t steps = 0;
   for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
   EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
+  EXPECT_EQ(texts, std::ranges::count_if(kStepTexts, [&lesson](const StepText& text) {
+              return text.dialog >= lesson.steps.front().dialog && text.dialog <= lesson.steps.back().dialog;
+            })) << Where(lesson);
   EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": " << (messages_.empty() ? "" : messages_.front());
   // The lesson typed into the new notebook's empty statement: no empty row is left behind.
   EXPECT_EQ(std::ranges::count(test::StatementTexts(), "?"), 0) << Where(lesson);
@@ -476,18 +579,6 @@ TEST_F(GuidedLessons, EscapeInAPauseEndsTheLessonWithItsAlert) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
   EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"?"});
-}
-
-// The dark pixels of a dialog item as the screen shows it.
-int InkOf(int item) {
-  win::HWND window = test::DialogItem(item);
-  if (window == nullptr) return 0;
-  win::UpdateWindow(window);
-  const QImage shot = window->widget->grab().toImage();
-  int ink = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 100;
-  return ink;
 }
 
 // How many rows at the bottom of a text item are free of ink: room left under its last line.

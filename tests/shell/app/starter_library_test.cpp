@@ -205,6 +205,17 @@ TEST_F(StarterLibraryTest, AnotherMainAreaLeavesNoTopicSelectedAndOneClickChoose
   EXPECT_TRUE(messages_.empty());
 }
 
+// Where an item of the dialog that is up stands in the dialog's client area.
+QRect ItemPlace(int id) {
+  win::RECT rect;
+  win::GetWindowRect(test::DialogItem(id), &rect);
+  win::POINT topLeft{rect.left, rect.top};
+  win::ScreenToClient(CurrentDialog(), &topLeft);
+  return QRect(topLeft.x, topLeft.y, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+constexpr int kStarterRemark = 54384;
+
 // The dialog as it shows: the banner across the top, the numbers 1, 2 and 3 left of the three
 // list captions, and Start drawn enabled exactly while a notebook is chosen.
 TEST_F(StarterLibraryTest, ShowsItsBannerAndNumbersAndStartLooksAsItWorks) {
@@ -218,6 +229,9 @@ TEST_F(StarterLibraryTest, ShowsItsBannerAndNumbersAndStartLooksAsItWorks) {
                  EXPECT_TRUE(HasBlue(shot, QRect(472, 264, 23, 28)));  // 3
                  // Nothing blue between the banner and the captions.
                  EXPECT_FALSE(HasBlue(shot, QRect(0, 72, 400, 180)));
+                 // The closing remark stands under the first two lists, left of the buttons.
+                 EXPECT_EQ(ItemPlace(kStarterRemark), QRect(20, 404, 364, 64));
+                 EXPECT_EQ(ItemPlace(kStarterLists[0]).bottom() + 1, 404);
                  EXPECT_FALSE(LooksEnabled(win::IDOK));
                  EXPECT_TRUE(LooksEnabled(win::IDCANCEL));
                  ClickItem(kStarterLists[0], Row(0));  // a) Algebra
@@ -236,6 +250,43 @@ TEST_F(StarterLibraryTest, ShowsItsBannerAndNumbersAndStartLooksAsItWorks) {
                  EXPECT_FALSE(LooksEnabled(win::IDOK));
                  ClickItem(win::IDCANCEL);
                }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  EXPECT_EQ(NotebookWindowCount(), windows_);
+}
+
+// Whether a list's own surface, as last painted (no painting that waits is done first), shows
+// something written in its first row.
+bool FirstRowPainted(int list) {
+  const QImage shot =
+      test::DialogItem(list)->widget->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int y = 2; y < kRowHeight; ++y)
+    for (int x = 4; x < shot.width() - 20; ++x)
+      if (qGray(shot.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+// The click's own messages handled as the dialog's loop handles them, but no painting that waits.
+void HandleInputOnly() {
+  win::MSG message;
+  while (win::PeekMessage(&message, nullptr, 0, win::WM_PAINT - 1, win::PM_REMOVE) ||
+         win::PeekMessage(&message, nullptr, win::WM_PAINT + 1, 0xFFFF, win::PM_REMOVE)) {
+    win::TranslateMessage(&message);
+    win::DispatchMessage(&message);
+  }
+}
+
+// A main area chosen shows its topics in the second list at once: the list is painted while the
+// choice is handled, not later when the dialog gets round to painting.
+TEST_F(StarterLibraryTest, AMainAreaChosenShowsItsTopicsAtOnce) {
+  for (StarterLevel& level : StarterLibrary().levels) level.remembered.clear();
+  script_.Run({[] {
+                 EXPECT_FALSE(ShowsFirstRow(kStarterLists[1]));
+                 ClickItem(kStarterLists[0], Row(0));  // a) Algebra
+                 HandleInputOnly();
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 0);
+                 EXPECT_TRUE(FirstRowPainted(kStarterLists[1]));
+               },
+               [] { ClickItem(win::IDCANCEL); }},
               [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
   EXPECT_EQ(NotebookWindowCount(), windows_);
 }
