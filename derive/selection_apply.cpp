@@ -37,6 +37,7 @@ constexpr int kVkMenu = 18;  // the Alt key
 constexpr int kStrNothingToSimplify = 1455;
 constexpr int kStrSimplifyKeepsLimit = 1456;
 constexpr int kStrNothingChanged = 1457;
+constexpr int kStrArgumentPlainOnTheRight = 1494;
 
 bool HoldsLimit(ObjHandle top) {
   std::vector<ObjHandle> pending{top};
@@ -50,26 +51,30 @@ bool HoldsLimit(ObjHandle top) {
   return false;
 }
 
-// Whether top applies a function whose only definition is written with plain arguments
-// (f(x) = x^2), which defines nothing.
-bool AppliesPlainlyDefinedFunction(ObjHandle top) {
+// Why Calculate leaves top as it is when top applies a function defined as written defines
+// nothing: f(x) = x^2, with a plain argument, or v(?t) = 9.8*t, with the argument plain on the
+// right. 0 when top applies no such function.
+int PlainlyDefinedFunctionStatus(ObjHandle top) {
   std::vector<ObjHandle> pending{top};
   while (!pending.empty()) {
     const ObjHandle obj = pending.back();
     pending.pop_back();
-    if (TypeOf(obj) == ';' && FunctionDefinitionWithoutWildcards(ChildAt(obj, 0))) return true;
+    if (TypeOf(obj) == ';') {
+      if (FunctionDefinitionWithoutWildcards(ChildAt(obj, 0)))
+        return kErrFunctionArgumentsNotWildcards;
+      if (FunctionDefinitionWithPlainArguments(ChildAt(obj, 0))) return kStrArgumentPlainOnTheRight;
+    }
     for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
       if (ObjHandle child = ChildAt(obj, i)) pending.push_back(child);
   }
-  return false;
+  return 0;
 }
 
 int UnchangedStatus(int id, const Selection& selection) {
   // Calculate says why such a function has no value, and how its definition is written.
   if (id == kComputationCalculate)
     for (int j = 0, n = SelectionCount(selection); j < n; ++j)
-      if (AppliesPlainlyDefinedFunction(selection.entries[j].obj))
-        return kErrFunctionArgumentsNotWildcards;
+      if (const int status = PlainlyDefinedFunctionStatus(selection.entries[j].obj)) return status;
   if (id != kComputationSimplify) return kStrNothingChanged;
   for (int j = 0, n = SelectionCount(selection); j < n; ++j)
     if (HoldsLimit(selection.entries[j].obj)) return kStrSimplifyKeepsLimit;

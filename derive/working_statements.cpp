@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "algebra/equiv.h"
@@ -12,6 +13,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/name_text.h"
 #include "core/engine_services.h"
 #include "core/notebook_settings.h"
 #include "core/selection.h"
@@ -37,6 +39,27 @@ bool IsZero(ObjHandle obj) {
 ObjHandle WithoutParens(ObjHandle obj) {
   while (obj && TypeOf(obj) == '(' && ChildCount(obj) > 0) obj = ChildAt(obj, 0);
   return obj;
+}
+
+// The statement prop's equation when it is written as a definition of the function name,
+// name(...) = ..., whatever its arguments; null otherwise.
+ObjHandle FunctionDefinitionOf(ObjHandle prop, ObjHandle name) {
+  const ObjHandle expr = IsStatement(prop) ? ExpressionOf(prop) : kNoObj;
+  if (!expr || TypeOf(expr) != '=' || ChildCount(expr) != 2) return kNoObj;
+  const ObjHandle lhs = ChildAt(expr, 0);
+  return TypeOf(lhs) == ';' && ExprEqual(ChildAt(lhs, 0), name) ? expr : kNoObj;
+}
+
+// Calls visit on e and on each of its parts.
+void ForEachPart(ObjHandle e, const std::function<void(ObjHandle)>& visit) {
+  std::vector<ObjHandle> pending{e};
+  while (!pending.empty()) {
+    const ObjHandle part = pending.back();
+    pending.pop_back();
+    if (!part) continue;
+    visit(part);
+    for (int i = FirstChildIndex(part); i < ChildCount(part); ++i) pending.push_back(ChildAt(part, i));
+  }
 }
 
 // The arguments of a function definition: a wildcard, or one row of different wildcards.
@@ -315,13 +338,33 @@ bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
 
 ObjHandle FunctionDefinitionWithoutWildcards(ObjHandle name) {
   return FirstVisibleProp(name, [name](ObjHandle prop) {
-    const ObjHandle expr = IsStatement(prop) ? ExpressionOf(prop) : kNoObj;
-    if (!expr || TypeOf(expr) != '=' || ChildCount(expr) != 2) return false;
-    const ObjHandle lhs = ChildAt(expr, 0);
-    if (TypeOf(lhs) != ';' || !ExprEqual(ChildAt(lhs, 0), name)) return false;
-    const int problem = CheckFunctionArguments(ChildAt(lhs, 1));
+    const ObjHandle expr = FunctionDefinitionOf(prop, name);
+    if (!expr) return false;
+    const int problem = CheckFunctionArguments(ChildAt(ChildAt(expr, 0), 1));
     return problem == kErrArgumentNotWildcard || problem == kErrRepeatedArgument ||
            problem == kErrArgumentsNotARow;
+  });
+}
+
+ObjHandle FunctionDefinitionWithPlainArguments(ObjHandle name) {
+  return FirstVisibleProp(name, [name](ObjHandle prop) {
+    const ObjHandle expr = FunctionDefinitionOf(prop, name);
+    if (!expr) return false;
+    const ObjHandle arguments = ChildAt(ChildAt(expr, 0), 1);
+    if (CheckFunctionArguments(arguments) != 0) return false;
+    std::string letters;
+    ForEachPart(arguments, [&letters](ObjHandle part) {
+      if (TypeOf(part) == '`') letters += static_cast<char>(WildcardPayload(part)[0]);
+    });
+    bool plain = false;
+    ForEachPart(ChildAt(expr, 1), [&letters, &plain](ObjHandle part) {
+      if (TypeOf(part) != 'v' && TypeOf(part) != '\'') return;
+      const char* text = NameText(part);
+      if (text != nullptr && text[0] != '\0' && text[1] == '\0' &&
+          letters.find(text[0]) != std::string::npos)
+        plain = true;
+    });
+    return plain;
   });
 }
 

@@ -67,6 +67,9 @@ bool GuessWorkingStatement(ObjHandle name, const char* kinds);
 // the function name whose arguments are not different wildcards, such as f(x) = x^2, which
 // defines nothing; null when there is none.
 ObjHandle FunctionDefinitionWithoutWildcards(ObjHandle name);
+// The first such statement whose wildcard arguments stand on the right as plain letters, such
+// as v(?t) = 9.8*t, where t is not the argument; null when there is none.
+ObjHandle FunctionDefinitionWithPlainArguments(ObjHandle name);
 // "Make Working Stmt" (on) and "Stop Working Stmt" (off) on the selected statements.
 void DeclarationsOnOffCommand(bool on);
 

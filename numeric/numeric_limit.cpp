@@ -17,6 +17,7 @@
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/central_difference.h"
 #include "numeric/compiled_eval.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
@@ -42,6 +43,14 @@ constexpr size_t kShortTextLength = 10;
 constexpr double kInfinityStartUp = 10492842;
 constexpr double kInfinityStartDown = -10392023;
 constexpr double kInfinityFactor = 100;
+
+// A limit as an approach found it, and how far from the true limit it may lie: 0 where the
+// value is the limit's own (a short number settled on, a constant run, the value at the point,
+// many-digit samples), else what the last steps or the extrapolation leave uncertain.
+struct LimitEstimate {
+  double value;
+  double error = 0;
+};
 
 // The body's latest values, newest first.
 class LimitHistory {
@@ -151,12 +160,14 @@ class SignificanceGuard {
  public:
   // Records the step to v; true once the steps, after settling, have grown past the noise bound.
   bool Update(double previous, double v) {
+    const double stepBefore = lastStep_;
     lastStep_ = std::fabs(v - previous);
     if (std::isnan(lastStep_)) return false;
     // Once noise has shown, equal neighbours are chance, not convergence: the best stays put.
     if (!lostDigits_ && !(lastStep_ >= smallestStep_)) {
       smallestStep_ = lastStep_;
       best_ = v;
+      bestError_ = std::fmax(lastStep_, stepBefore);
       return false;
     }
     if (Noisy()) lostDigits_ = true;
@@ -170,7 +181,10 @@ class SignificanceGuard {
   }
   // Some step so far was noise.
   bool lostDigits() const { return lostDigits_; }
-  double best() const { return best_; }
+  // The steadiest value, off the limit by about the larger of the two steps that led to it: a
+  // step that halves the distance leaves about as much again to go, and next to where rounding
+  // takes over one of the two may be nought by chance (a quotient of differences rounded alike).
+  LimitEstimate best() const { return {best_, bestError_}; }
 
  private:
   static constexpr double kSettledFraction = 1e-6;
@@ -179,6 +193,7 @@ class SignificanceGuard {
   double smallestStep_ = PlusInfinity;
   double lastStep_ = NotANumber;
   double best_ = NotANumber;
+  double bestError_ = 0;
   bool lostDigits_ = false;
 };
 
@@ -200,31 +215,37 @@ class LimitBody {
 // Richardson extrapolation of the body's values at points that approach the limit, each
 // `ratio` times closer than the one before (in 1/x at infinity, in x - a at a point): the
 // first three powers of the distance are removed. `best` (the steadiest value of the
-// approach) stands when the extrapolation is undefined or disagrees with it.
-double Extrapolated(ObjHandle variable, ObjHandle body, const std::array<double, 4>& points,
-                    double ratio, double best) {
+// approach) stands when the extrapolation is undefined or disagrees with it. The last level's
+// change is the extrapolation's error.
+LimitEstimate Extrapolated(ObjHandle variable, ObjHandle body, const std::array<double, 4>& points,
+                           double ratio, LimitEstimate best) {
   constexpr double kAgreement = 1e-4;
   std::array<double, 4> v{};
   for (size_t k = 0; k < points.size(); ++k) v[k] = EvalAtPoint(variable, body, points[k]);
   double factor = 1;
+  double lastChange = 0;
   for (size_t level = 1; level < v.size(); ++level) {
     factor *= ratio;
+    const double before = v[0];
     for (size_t k = 0; k + level < v.size(); ++k) v[k] = (factor * v[k + 1] - v[k]) / (factor - 1);
+    lastChange = std::fabs(v[0] - before);
   }
-  double scale = std::fmax(1.0, std::fabs(best));
-  if (!std::isfinite(v[0]) || !(std::fabs(v[0] - best) <= kAgreement * scale)) return best;
-  return v[0];
+  double scale = std::fmax(1.0, std::fabs(best.value));
+  if (!std::isfinite(v[0]) || !(std::fabs(v[0] - best.value) <= kAgreement * scale)) return best;
+  return {v[0], lastChange};
 }
 
 // The limit at ±∞ of a body that loses its digits as x grows (1 + 1/x rounding towards 1),
 // from x = 1e3 .. 1e6, where the arithmetic still holds.
-double ExtrapolatedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double best) {
+LimitEstimate ExtrapolatedAtInfinity(ObjHandle variable, ObjHandle body, double sign,
+                                     LimitEstimate best) {
   return Extrapolated(variable, body, {sign * 1e3, sign * 1e4, sign * 1e5, sign * 1e6}, 10, best);
 }
 
 // The limit at a of a body that loses its digits next to a ((1 + x)^(1/x) at 0, where 1 + x
 // rounds towards 1), from distances 1e-3 .. 1.25e-4 on the side of the approach.
-double ExtrapolatedAtPoint(ObjHandle variable, ObjHandle body, double a, char side, double best) {
+LimitEstimate ExtrapolatedAtPoint(ObjHandle variable, ObjHandle body, double a, char side,
+                                  LimitEstimate best) {
   double s = side == '+' ? 1 : -1;
   return Extrapolated(variable, body, {a + s * 1e-3, a + s * 5e-4, a + s * 2.5e-4, a + s * 1.25e-4},
                       2, best);
@@ -234,17 +255,19 @@ double ExtrapolatedAtPoint(ObjHandle variable, ObjHandle body, double a, char si
 // to exactly 0 once x^2 + 1 rounds to x^2 and cos(1/x) to 1. Where the values at x = 1e4 and
 // 1e5, whose digits still hold, have settled well away from 0, the 0 is noise, and the limit is
 // extrapolated from points up to 1e4 instead.
-double ZeroCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double limit) {
+LimitEstimate ZeroCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign,
+                                    LimitEstimate limit) {
   constexpr double kSettled = 1e-3;  // relative change from 1e4 to 1e5 of a settled approach
   constexpr double kAwayFromZero = 1e-6;
-  if (limit != 0) return limit;
+  if (limit.value != 0) return limit;
   double near = EvalAtPoint(variable, body, sign * 1e4),
          far = EvalAtPoint(variable, body, sign * 1e5);
   if (!std::isfinite(near) || !std::isfinite(far) || !(std::fabs(far) >= kAwayFromZero) ||
       !(std::fabs(far - near) <= kSettled * std::fabs(far)))
     return limit;
   // The digits at 1e4 and below hold where those at 1e5 and 1e6 already fray.
-  return Extrapolated(variable, body, {sign * 1e1, sign * 1e2, sign * 1e3, sign * 1e4}, 10, near);
+  return Extrapolated(variable, body, {sign * 1e1, sign * 1e2, sign * 1e3, sign * 1e4}, 10,
+                      {near, std::fabs(far - near)});
 }
 
 // The body's part e at t, NaN where it fails: the user's interrupt goes on; any other failure
@@ -316,9 +339,11 @@ double GrowthCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, 
 }
 
 // The limit at ±∞ as the approach found it, checked for rounding's infinities and zeros.
-double CheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double limit) {
-  return ZeroCheckedAtInfinity(variable, body, sign,
-                               GrowthCheckedAtInfinity(variable, body, sign, limit));
+LimitEstimate CheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign,
+                                LimitEstimate limit) {
+  // Only an infinity, whose error is none, is changed by the growth check.
+  limit.value = GrowthCheckedAtInfinity(variable, body, sign, limit.value);
+  return ZeroCheckedAtInfinity(variable, body, sign, limit);
 }
 
 double SnapToZero(double limit) {
@@ -330,12 +355,13 @@ double SnapToZero(double limit) {
 // their digits: a finite answer within a thousandth of the last two, an infinite one with the
 // last two growing towards it. Values that swing, creep or lose their digits there confirm
 // nothing, and the answer is undefined.
-double ProbeChecked(ObjHandle variable, ObjHandle body, double a, int infinity, char side,
-                    double approach) {
+LimitEstimate ProbeChecked(ObjHandle variable, ObjHandle body, double a, int infinity, char side,
+                           LimitEstimate estimate) {
   constexpr double kProbeFactor = 1.4142135623730951;
   constexpr int kFirstProbe = 4, kLastProbe = 8;
   constexpr double kAgreement = 1e-3;
-  if (std::isnan(approach)) return approach;
+  const double approach = estimate.value;
+  if (std::isnan(approach)) return estimate;
   std::vector<double> sound;
   for (int k = kFirstProbe; k <= kLastProbe; ++k) {
     double distance = kProbeFactor * std::pow(10.0, infinity != 0 ? k : -k);
@@ -343,43 +369,31 @@ double ProbeChecked(ObjHandle variable, ObjHandle body, double a, int infinity, 
     double value = PartValueAt(variable, body, t);
     if (std::isfinite(value) && !CancelsAt(variable, body, t)) sound.push_back(value);
   }
-  if (sound.size() < 2) return NotANumber;
+  if (sound.size() < 2) return {NotANumber};
   double last = sound.back(), before = sound[sound.size() - 2];
   if (std::isinf(approach))
-    return (last > 0) == (approach > 0) && std::fabs(last) > std::fabs(before) ? approach
-                                                                               : NotANumber;
+    return (last > 0) == (approach > 0) && std::fabs(last) > std::fabs(before)
+               ? estimate
+               : LimitEstimate{NotANumber};
   double close = kAgreement * std::fmax(1.0, std::fabs(approach));
-  return std::fabs(last - approach) <= close && std::fabs(before - approach) <= close ? approach
-                                                                                      : NotANumber;
+  return std::fabs(last - approach) <= close && std::fabs(before - approach) <= close
+             ? estimate
+             : LimitEstimate{NotANumber};
 }
 
 // The approach in doubles gives way to many-digit samples where the body and the point have
 // them: those see past the rounding that makes a difference vanish, a factor blow it up, or a
 // swinging or creeping value look settled, and they give no number where they settle on none.
 // Elsewhere the approach's answer stands only where probes confirm it.
-double PreciseOr(double approach, ObjHandle variable, ObjHandle point, double a, int infinity,
-                 ObjHandle body, char side) {
+LimitEstimate PreciseOr(LimitEstimate approach, ObjHandle variable, ObjHandle point, double a,
+                        int infinity, ObjHandle body, char side) {
   std::optional<double> precise = PreciseOneSidedLimit(variable, point, infinity, body, side);
-  return precise ? *precise : ProbeChecked(variable, body, a, infinity, side, approach);
+  return precise ? LimitEstimate{*precise}
+                 : ProbeChecked(variable, body, a, infinity, side, approach);
 }
 
-double SideLimit(ObjHandle variable, ObjHandle point, double a, ObjHandle body, char side) {
-  double approach = OneSidedLimit(variable, a, kLimitStartOffset, body, side);
-  return SnapToZero(PreciseOr(approach, variable, point, a, 0, body, side));
-}
-
-}  // namespace
-
-double EvalAtPoint(ObjHandle variable, ObjHandle body, double t) {
-  {
-    SetNameReal(variable, t);
-    NameBindingScope binding(variable);
-    Calc(body);
-  }
-  return PopReal();
-}
-
-double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, char side) {
+// The approach of OneSidedLimit, with its error.
+LimitEstimate Approach(ObjHandle variable, double a, double h, ObjHandle body, char side) {
   bool infinite = std::isinf(a);
   double x = infinite ? (a > 0 ? kInfinityStartUp : kInfinityStartDown)
                       : (side == '+' ? a + h : a - h);
@@ -402,18 +416,18 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
     // itself too, and collapses to short numbers such as 0.
     char text[kNumberBufferSize];
     if (!guard.lostDigits() && ShortText(v, text)) {
-      if (!(std::fabs(v - history[0]) >= kSameValue)) return ParseNumberText(text);
+      if (!(std::fabs(v - history[0]) >= kSameValue)) return {ParseNumberText(text)};
       double repeated = history.RepeatedValue();
-      if (!std::isnan(repeated)) return repeated;
+      if (!std::isnan(repeated)) return {repeated};
     }
     if (!(std::fabs(v) >= kExtremeLow) || std::fabs(v) > kExtremeHigh) {
       // A value that collapses to 0 or explodes after the digits were lost is rounding's doing.
       if (guard.lostDigits()) return guard.best();
-      if (zeroSteps > 3) return 0;
-      if (plusSteps > 0 && v > kHuge) return PlusInfinity;
-      if (minusSteps > 0 && !(v >= -kHuge)) return MinusInfinity;
-      if (!(std::fabs(v) >= kExtremeLow)) return 0;
-      return v;
+      if (zeroSteps > 3) return {0};
+      if (plusSteps > 0 && v > kHuge) return {PlusInfinity};
+      if (minusSteps > 0 && !(v >= -kHuge)) return {MinusInfinity};
+      if (!(std::fabs(v) >= kExtremeLow)) return {0};
+      return {v};
     }
 
     if (n == 0) history.ReplaceNewest(v);
@@ -424,18 +438,18 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
     if (history.TrendFromSecond(IsHugeNegative, NotAboveOlder)) ++minusSteps;
     bool constant = n <= kTrendSteps || history.NewestAreConstant();
 
-    if (constant && zeroSteps > kTrendSteps) return 0;
+    if (constant && zeroSteps > kTrendSteps) return {0};
     // A run of equal values after the digits were lost is the limit when the arithmetic has
     // recovered (x^2 - 1 over x - 1 next to 1), rounding's when it lands far from where the
     // approach was steadiest ((1 + x)^(1/x) at 1 once 1 + x == 1).
     if (constant && n > 10 && guard.lostDigits() && !infinite &&
-        !(std::fabs(v - guard.best()) <= kSameValue * std::fmax(1.0, std::fabs(v))))
+        !(std::fabs(v - guard.best().value) <= kSameValue * std::fmax(1.0, std::fabs(v))))
       return ExtrapolatedAtPoint(variable, body, a, side, guard.best());
-    if (constant && n > 10 && plusSteps == 0 && minusSteps == 0) return v;
+    if (constant && n > 10 && plusSteps == 0 && minusSteps == 0) return {v};
     if (growingSteps <= kMaxGrowingSteps) {
-      if (zeroSteps > kTrendSteps) return 0;
-      if (plusSteps > kTrendSteps) return PlusInfinity;
-      if (minusSteps > kTrendSteps) return MinusInfinity;
+      if (zeroSteps > kTrendSteps) return {0};
+      if (plusSteps > kTrendSteps) return {PlusInfinity};
+      if (minusSteps > kTrendSteps) return {MinusInfinity};
     }
   }
   // The approach reached the point. If its last values are rounding noise, the value where it
@@ -444,14 +458,42 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   // No number lies closer to the point than the last one: a value still growing at every halving
   // there grows without bound (tan next to pi/2 stays below 1e17 in floating point).
   if (!guard.lostDigits() && history.GrowsWithoutBound())
-    return v > 0 ? PlusInfinity : MinusInfinity;
+    return {v > 0 ? PlusInfinity : MinusInfinity};
   double atPoint = f.At(a);
-  if (atPoint > kHuge) return !(v >= 0) ? MinusInfinity : atPoint;
-  if (atPoint < -kHuge) return !(v >= 0) ? atPoint : PlusInfinity;
-  if (std::isnan(atPoint)) return v;
+  if (atPoint > kHuge) return {!(v >= 0) ? MinusInfinity : atPoint};
+  if (atPoint < -kHuge) return {!(v >= 0) ? atPoint : PlusInfinity};
+  if (std::isnan(atPoint)) return {v};
   // A side that settled on another value than the one at the point is a jump: the side's stands.
-  if (history.NewestHaveSettled() && !(std::fabs(atPoint - v) <= kSameValue)) return v;
-  return atPoint;
+  if (history.NewestHaveSettled() && !(std::fabs(atPoint - v) <= kSameValue)) return {v};
+  return {atPoint};
+}
+
+LimitEstimate SideLimit(ObjHandle variable, ObjHandle point, double a, ObjHandle body, char side) {
+  LimitEstimate limit = PreciseOr(Approach(variable, a, kLimitStartOffset, body, side), variable,
+                                  point, a, 0, body, side);
+  limit.value = SnapToZero(limit.value);
+  return limit;
+}
+
+// The limit shown: rounded to the digits its error leaves sure, with a margin of 2 on the
+// estimate, so that no digit shown is made up.
+double ShownLimit(LimitEstimate limit) {
+  return RoundToReliableDigits(limit.value, 2 * limit.error);
+}
+
+}  // namespace
+
+double EvalAtPoint(ObjHandle variable, ObjHandle body, double t) {
+  {
+    SetNameReal(variable, t);
+    NameBindingScope binding(variable);
+    Calc(body);
+  }
+  return PopReal();
+}
+
+double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, char side) {
+  return Approach(variable, a, h, body, side).value;
 }
 
 double CombineSidedLimits(ObjHandle variable, ObjHandle body, double a, double below,
@@ -478,24 +520,32 @@ void CalcLimit(ObjHandle limit) {
     return PushReal(NotANumber);
   }
   if (IsInfinityName(point)) {
-    double limitUp = OneSidedLimit(variable, PlusInfinity, 0, body, '-');
-    limitUp = CheckedAtInfinity(variable, body, 1, limitUp);
-    return PushReal(PreciseOr(limitUp, variable, kNoObj, PlusInfinity, 1, body, '-'));
+    const LimitEstimate limitUp =
+        CheckedAtInfinity(variable, body, 1, Approach(variable, PlusInfinity, 0, body, '-'));
+    return PushReal(
+        ShownLimit(PreciseOr(limitUp, variable, kNoObj, PlusInfinity, 1, body, '-')));
   }
   if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0))) {
-    double limitDown = OneSidedLimit(variable, MinusInfinity, 0, body, '+');
-    limitDown = CheckedAtInfinity(variable, body, -1, limitDown);
-    return PushReal(PreciseOr(limitDown, variable, kNoObj, MinusInfinity, -1, body, '+'));
+    const LimitEstimate limitDown =
+        CheckedAtInfinity(variable, body, -1, Approach(variable, MinusInfinity, 0, body, '+'));
+    return PushReal(
+        ShownLimit(PreciseOr(limitDown, variable, kNoObj, MinusInfinity, -1, body, '+')));
   }
   Calc(point);
   double a = PopReal();
   // An undefined point has no approach: its limit is undefined too.
   if (std::isnan(a)) return PushReal(NotANumber);
   char side = LimitSide(limit);
-  if (side == '+' || side == '-') return PushReal(SideLimit(variable, point, a, body, side));
-  double below = SideLimit(variable, point, a, body, '-');
-  double above = SideLimit(variable, point, a, body, '+');
-  PushReal(SnapToZero(CombineSidedLimits(variable, body, a, below, above)));
+  if (side == '+' || side == '-')
+    return PushReal(ShownLimit(SideLimit(variable, point, a, body, side)));
+  const LimitEstimate below = SideLimit(variable, point, a, body, '-');
+  const LimitEstimate above = SideLimit(variable, point, a, body, '+');
+  // Sides that meet give their mean, off the limit by half their gap and their own errors; a
+  // value taken from the point itself is exact.
+  const double gap = std::fabs(below.value - above.value);
+  const double error = gap < kSameValue ? std::fmax(below.error, above.error) + gap / 2 : 0;
+  PushReal(SnapToZero(
+      ShownLimit({CombineSidedLimits(variable, body, a, below.value, above.value), error})));
 }
 
 void RegisterLimitCalcHandlers(CalcTable& table) { table.Register('l', CalcLimit); }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/float_values.h"
@@ -331,6 +332,27 @@ TEST_F(LimitTest, AnswersWithoutManyDigitsAreProbed) {
       {"lim(x, inf, ln(ln(x))/ln(x)+round(0.2))", NotANumber, 0},
   };
   ExpectLimits(cases);
+}
+
+// A difference quotient that the approach in doubles ends where rounding takes over shows the
+// digits its error leaves sure, and no more: the limit itself where those digits are all there
+// is to it, else a number that 9 digits write whole. Limits found exactly keep every digit.
+TEST_F(LimitTest, AnApproachShowsOnlyTheDigitsItsErrorLeavesSure) {
+  DeclareTestName("round", kKindFunction, kBuiltinRound);
+  const LimitCase rounded[] = {
+      {"lim(h, 0, ((2+h)^2-4)/h+round(0.2))", 4, 0},
+      {"lim(h, 0, (3*(2+h)^2-12)/h+round(0.2))", 12, 0},
+      {"lim(h, 0, (sin(1+h)-sin(1))/h+round(0.2))", std::cos(1.0), 1e-6},
+  };
+  for (const LimitCase& c : rounded) {
+    const double value = RealOf(c.text);
+    EXPECT_TRUE(Near(value, c.expected, c.tolerance)) << c.text << " gave " << value;
+    char nine[32];
+    std::snprintf(nine, sizeof nine, "%.9g", value);
+    EXPECT_EQ(std::strtod(nine, nullptr), value) << c.text << " gave " << value;
+  }
+  EXPECT_EQ(RealOf("lim(x, 0, (sin(x)+x)/x)"), 2);
+  EXPECT_EQ(RealOf("lim(x, 0, x+sqrt(2))"), std::sqrt(2.0));
 }
 
 // Special functions next to the points where their series start: differences with their first

@@ -163,6 +163,13 @@ TEST_F(FirstWeek, ADefinitionWithPlainArgumentsSaysHowToWriteIt) {
   EXPECT_EQ(StatementTexts().back(), "s(3)");
   EXPECT_NE(StatusText().find("f(?x) = ?x^2"), std::string::npos) << StatusText();
 
+  // A wildcard on the left and the plain letter on the right: the argument never reaches it.
+  Compute("w(?t)=9.8*t", test::kComputeMenu, kMenuMakeWorkingStmt);
+  Compute("w(3)", test::kComputeMenu, kMenuCalculate);
+  EXPECT_EQ(StatementTexts().back(), "w(3)");
+  EXPECT_NE(StatusText().find("the right side must use the wildcard"), std::string::npos)
+      << StatusText();
+
   Compute("g(?x)=?x^2", test::kComputeMenu, kMenuMakeWorkingStmt);
   Compute("g(3)", test::kComputeMenu, kMenuCalculate);
   EXPECT_EQ(StatementTexts().back(), "g(3)=9");
@@ -249,8 +256,8 @@ TEST_F(FirstWeek, TheNewcomersPath) {
   test::SelectStatement();
   ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
   const std::string limit = StatementTexts().back();
-  EXPECT_EQ(limit.rfind("lim(h,0,(s(2+h)-s(2))/h)=", 0), 0u) << limit;
-  EXPECT_NEAR(LastValue(), 19.6, 1e-6) << limit;
+  // The numeric limit shows only the digits its error leaves sure.
+  EXPECT_EQ(limit, "lim(h,0,(s(2+h)-s(2))/h)=19.6");
 
   // Graphed last: keys typed while a graph is drawn in idle time are not what this path tests.
   Compute("y=v(t)", kGraphMenu, kMenuGraphCurve);
