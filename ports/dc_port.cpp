@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/errors.h"
+#include "platform/gdi/geometric_pens.h"
 #include "ports/bitmap_port.h"
 #include "ports/dc_shapes.h"
 #include "ports/display.h"
@@ -190,6 +192,35 @@ void DcPort::dotAt(int x, int y) {
   gLine.x = x;
   gLine.y = y;
   gLine.holder->dc().dot(x + originX, y + originY);
+}
+
+void DcPort::smoothPolyline(int count, const ZonePoint* points) {
+  if (!gLine.open) AssertionFailure("smoothPolyline");
+  if (count <= 0 || points == nullptr) return;
+  GdiDc& dc = gLine.holder->dc();
+  if (dc.pattern() >= kDottedPattern && dc.pattern() <= kSparsePattern) {
+    // A patterned line keeps its pattern, segment by segment.
+    moveTo(points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) lineTo(points[i].x, points[i].y);
+    return;
+  }
+  // The band is centred where the square of the crisp pen, hanging below and right of the path,
+  // would be.
+  const int hang = (dc.penWidth() - 1) / 2;
+  std::vector<win::POINT> device;
+  device.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    device.push_back({points[i].x + originX + hang, points[i].y + originY + hang});
+  const win::LOGBRUSH brush{win::BS_SOLID, dc.nearestColor(GdiColour(dc.colour())), 0};
+  win::HPEN pen = win::ExtCreatePen(
+      win::PS_GEOMETRIC | win::PS_SOLID | win::PS_ENDCAP_ROUND | win::PS_JOIN_ROUND, dc.penWidth(),
+      &brush, 0, nullptr);
+  const win::HGDIOBJ previous = dc.select(pen);
+  win::Polyline(dc.dc(), device.data(), count);
+  dc.select(previous);
+  win::DeleteObject(pen);
+  gLine.x = points[count - 1].x;
+  gLine.y = points[count - 1].y;
 }
 
 void DcPort::endLine() {

@@ -169,6 +169,7 @@ void oGr::move(int, int) { NotImplementedHere("move"); }
 void oGr::lineTo(int, int) { NotImplementedHere("lineTo"); }
 void oGr::line(int, int) { NotImplementedHere("line"); }
 void oGr::dotAt(int, int) { NotImplementedHere("dotAt"); }
+void oGr::smoothPolyline(int, const ZonePoint*) { NotImplementedHere("smoothPolyline"); }
 void oGr::endLine() { NotImplementedHere("endLine"); }
 void oGr::paintZone(const Zone&, const RGBColour&) { NotImplementedHere("paintZone"); }
 void oGr::eraseZone(const Zone&) { NotImplementedHere("eraseZone"); }

@@ -66,6 +66,10 @@ class oGr : public oMeasurePort {
   virtual void lineTo(int x, int y);
   virtual void line(int dx, int dy);
   virtual void dotAt(int x, int y);
+  // An open polyline drawn inside the open line as one stroke of the line's width and colour,
+  // with round joins and ends, anti-aliased where the target shows shades; the pen ends at the
+  // last point.
+  virtual void smoothPolyline(int count, const ZonePoint* points);
   virtual void endLine();
   virtual void paintZone(const Zone& zone, const RGBColour& colour);
   virtual void eraseZone(const Zone& zone);

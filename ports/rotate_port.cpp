@@ -99,6 +99,13 @@ void oRotatePort::dotAt(int x, int y) {
   target_.dotAt(p.x, p.y);
 }
 
+void oRotatePort::smoothPolyline(int count, const ZonePoint* points) {
+  std::vector<ZonePoint> turned;
+  turned.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) turned.push_back(penPoint(points[i].x, points[i].y));
+  target_.smoothPolyline(count, turned.data());
+}
+
 void oRotatePort::endLine() { target_.endLine(); }
 
 void oRotatePort::paintZone(const Zone& zone, const RGBColour& colour) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/geometric_pens.h"
 
 namespace win {
 namespace {
@@ -48,6 +49,18 @@ void PrepareStroke(QPainter& painter, bool smooth) {
   if (!smooth) return;
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(0.5, 0.5);
+}
+
+QPen GeometricPen(const DeviceContext& dc) {
+  return QPen(QBrush(DeviceColour(dc, dc.pen->colour)), dc.pen->width, Qt::SolidLine, Qt::RoundCap,
+              Qt::RoundJoin);
+}
+
+// A geometric stroke copied in colour is anti-aliased on the screen, and kept as a smooth path on
+// paper and in a recorded picture for the device that shows them; off-screen and monochrome
+// bitmaps and the exclusive-or and inverting modes keep it crisp.
+bool SmoothGeometricStroke(const DeviceContext& dc) {
+  return dc.rop2 == R2_COPYPEN && (dc.smooth() || dc.printer != nullptr || dc.recorder != nullptr);
 }
 
 void FillArea(DeviceContext& dc, const QPainterPath& area, const QBrush& brush) {
@@ -191,6 +204,18 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!HasPen(*dc)) return 1;
   QPolygon line;
   for (int i = 0; i < count; ++i) line << QPoint(points[i].x, points[i].y);
+  if ((dc->pen->style & PS_TYPE_MASK) == PS_GEOMETRIC) {
+    SurfacePainter painter(*dc, dc->rop2, SurfacePainter::kOwnState);
+    if (!painter.active()) return 1;
+    // The band is centred on the path through the pixels' centres, and stroked as one path so
+    // that its joins are joins and no pixel is covered twice.
+    painter->setRenderHint(QPainter::Antialiasing, SmoothGeometricStroke(*dc));
+    painter->translate(0.5, 0.5);
+    QPainterPath path;
+    path.addPolygon(QPolygonF(line));
+    painter->strokePath(path, GeometricPen(*dc));
+    return 1;
+  }
   const bool smooth = SmoothStroke(*dc, HasSlantedSegment(line));
   SurfacePainter painter(*dc, dc->rop2, smooth ? SurfacePainter::kOwnState : SurfacePainter::kPenAndBrush);
   if (!painter.active()) return 1;

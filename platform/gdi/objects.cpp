@@ -6,6 +6,7 @@
 #include "platform/gdi/bitmap_painter.h"
 #include "platform/gdi/device_jobs.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/geometric_pens.h"
 
 namespace win {
 namespace {
@@ -278,6 +279,16 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
   pen->width = width;
   pen->colour = colour;
   return pen;
+}
+
+HPEN ExtCreatePen(int style, int width, const LOGBRUSH* brush, uint32_t styleCount,
+                  const uint32_t* styles) {
+  if ((style & PS_TYPE_MASK) != PS_GEOMETRIC || (style & PS_STYLE_MASK) != PS_SOLID ||
+      brush == nullptr || brush->lbStyle != BS_SOLID || styleCount != 0 || styles != nullptr ||
+      width < 1)
+    return nullptr;
+  // The pen's type stays in its style, as the geometric lines look for it.
+  return CreatePen(PS_GEOMETRIC | PS_SOLID, width, brush->lbColor);
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {

@@ -307,6 +307,29 @@ void oPostScriptPort::dotAt(int x, int y) {
   penY_ = y;
 }
 
+void oPostScriptPort::smoothPolyline(int count, const ZonePoint* points) {
+  PostScriptContext& ps = PSContext();
+  if (ps.lineCount == 0) AssertionFailure("PS smoothPolyline");
+  if (count <= 0 || points == nullptr) return;
+  // The line's path so far keeps its square ends; this one is stroked alone with round ends and
+  // joins, and the output's ends and joins are square and mitred again after it.
+  auto ends = [this](bool round) {
+    if (!mode1()) {
+      out_.writeln(round ? "1 setlinecap 1 setlinejoin" : "2 setlinecap 0 setlinejoin");
+      return;
+    }
+    out_.writeln(round ? "1 J" : "2 J");
+    out_.writeln(round ? "1 j" : "0 j");
+  };
+  if (ps.lineCount > 1) line(" Sz ", "S");
+  ends(true);
+  moveTo(points[0].x, points[0].y);
+  for (int i = 1; i < count; ++i) lineTo(points[i].x, points[i].y);
+  line(" Sz ", "S");
+  ends(false);
+  ps.lineCount = 1;
+}
+
 void oPostScriptPort::endLine() {
   line(" Sz ", "S");
   PSContext().lineCount = 0;

@@ -71,6 +71,7 @@ class oPostScriptPort : public oGr {
   void lineTo(int x, int y) override;
   void line(int dx, int dy) override;
   void dotAt(int x, int y) override;
+  void smoothPolyline(int count, const ZonePoint* points) override;
   void endLine() override;
   void paintZone(const Zone& zone, const RGBColour& colour) override;
   void eraseZone(const Zone& zone) override;

@@ -47,6 +47,34 @@ TEST_F(DcPortTest, DiagonalLineFillsTheSweptHexagon) {
   EXPECT_EQ(ink[static_cast<size_t>(3 * 7 + 0)], '.');
 }
 
+// A smooth polyline is one stroke: its slants are shaded at their edges, it has no gap at its
+// corners, and an upright part covers exactly the pixels a crisp line of the pen would.
+TEST_F(DcPortTest, ASmoothPolylineIsOneShadedStrokeWithoutGaps) {
+  BitmapPort& port = Port(Zone{0, 0, 16, 24, 0, 0});
+  port.startLine(1);
+  const ZonePoint bracket[] = {{10, 0}, {6, 4}, {2, 11}, {6, 18}, {10, 22}};
+  port.smoothPolyline(5, bracket);
+  const ZonePoint upright[] = {{13, 3}, {13, 12}};
+  port.smoothPolyline(2, upright);
+  port.endLine();
+  int shaded = 0;
+  for (int y = 0; y < 24; ++y) {
+    int inked = 0;
+    for (int x = 0; x < 12; ++x) {
+      const uint32_t grey = Pixel(port, x, y) & 0xFF;
+      inked += grey < 0xFF;
+      shaded += grey > 0x20 && grey < 0xE0;
+    }
+    EXPECT_EQ(inked > 0, y <= 22) << "row " << y;
+    std::string column(1, Pixel(port, 13, y) == 0          ? '#'
+                          : Pixel(port, 13, y) == 0xFFFFFF ? '.'
+                                                           : '?');
+    EXPECT_EQ(column, y >= 3 && y <= 12 ? "#" : ".") << "row " << y;
+  }
+  EXPECT_GT(shaded, 12);
+  EXPECT_EQ(PenPosition().x, 13);
+}
+
 TEST_F(DcPortTest, PaintZoneFillsTheZoneAndFrameZoneOutlinesIt) {
   BitmapPort& port = Port(Zone{0, 0, 4, 4, 0, 0});
   port.paintZone(Zone{0, 0, 3, 3, 0, 0}, kBlackColour);
@@ -94,6 +122,10 @@ TEST_F(DcPortTest, ExclusiveOrDrawingTwiceRestoresThePicture) {
       port.endLine();
     }
     port.frameZone(Zone{3, 3, 21, 21, 0, 0}, 1, kBlackColour, kDottedPattern, kXorMode);
+    port.startDeluxeLine(3, RGBColour{10, 200, 40, 255}, kSolidPattern, kXorMode);
+    const ZonePoint bracket[] = {{20, 2}, {15, 8}, {20, 14}};
+    port.smoothPolyline(3, bracket);
+    port.endLine();
     const ZonePoint triangle[] = {{2, 20}, {12, 2}, {22, 20}};
     const RGBColour fill{0, 0, 255, 255};
     port.paintPolygon(3, triangle, &fill, kXorMode, 0);

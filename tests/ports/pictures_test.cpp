@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,29 @@ TEST_F(PictureTest, RecordedPictureDrawsWhatWasDrawn) {
   EXPECT_EQ(Pixel(target, 2, 2), 0u);
   EXPECT_EQ(Pixel(target, 15, 2), 0xFFFFFFu);
   EXPECT_EQ(InkCount(target), 100);
+}
+
+// A smooth polyline recorded in a picture keeps its shades wherever the picture is played, while
+// a crisp line recorded beside it stays black and white.
+TEST_F(PictureTest, ARecordedSmoothPolylineIsPlayedBackShaded) {
+  std::unique_ptr<MetafilePort> port(NewMetafilePort(Zone{0, 0, 40, 20, 0, 0}, 0, 0, 0, Display().physicalDpi));
+  port->startLine(1);
+  const ZonePoint bracket[] = {{8, 1}, {4, 5}, {1, 10}, {4, 15}, {8, 18}};
+  port->smoothPolyline(5, bracket);
+  port->moveTo(30, 1);
+  port->lineTo(23, 18);
+  port->endLine();
+  std::unique_ptr<PictureObject> picture = port->makePicture();
+  BitmapPort& target = Port(Zone{0, 0, 40, 20, 0, 0}, kRgbDepth);
+  picture->draw(target, 0, 0);
+  auto shades = [&](int left, int right) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 20; ++y)
+      for (int x = left; x < right; ++x) colours.insert(Pixel(target, x, y));
+    return colours.size();
+  };
+  EXPECT_GT(shades(0, 20), 2u);
+  EXPECT_EQ(shades(20, 40), 2u);
 }
 
 TEST_F(PictureTest, DescentCommentGivesTheBaseline) {

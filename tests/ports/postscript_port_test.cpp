@@ -79,6 +79,34 @@ TEST_F(PostScriptPortTest, LongPathsAreStrokedEveryThreeHundredSegments) {
   EXPECT_NE(text.find("0 94 Lz\nSz\n0 94 Mz\n"), std::string::npos);  // at the 300th point (0, 6)
 }
 
+// A smooth polyline is stroked as a path of its own with round ends and joins; the line's path
+// before it keeps its square ends, and the output's ends and joins are square and mitred again.
+TEST_F(PostScriptPortTest, SmoothPolylinesAreStrokedAloneWithRoundEndsAndJoins) {
+  const ZonePoint bracket[] = {{5, 0}, {3, 2}, {1, 6}};
+  for (int mode : {kPSEncapsulated, kPSIllustrator}) {
+    PSContext().mode = mode;
+    oPostScriptPort& port = Port();
+    port.startLine(1);
+    port.moveTo(0, 0);
+    port.lineTo(5, 0);
+    port.smoothPolyline(3, bracket);
+    port.endLine();
+    const std::string text = Text();
+    if (mode == kPSEncapsulated) {
+      EXPECT_NE(
+          text.find(
+              "0 100 Mz\n5 100 Lz\n Sz \n1 setlinecap 1 setlinejoin\n5 100 Mz\n3 98 Lz\n1 94 Lz\n"
+              " Sz \n2 setlinecap 0 setlinejoin\n"),
+          std::string::npos)
+          << text;
+    } else {
+      const size_t round = text.find("1 J\n1 j\n");
+      ASSERT_NE(round, std::string::npos) << text;
+      EXPECT_NE(text.find("S\n2 J\n0 j\n", round), std::string::npos) << text;
+    }
+  }
+}
+
 TEST_F(PostScriptPortTest, ColoursAreWrittenOnlyWhenTheyChangeInEncapsulatedMode) {
   oPostScriptPort& port = Port();
   const RGBColour grey{128, 128, 128, 255};

@@ -1,7 +1,12 @@
 // The rotating port turns coordinates by quarter turns before forwarding them.
+#include "ports/rotate_port.h"
+
 #include <gtest/gtest.h>
 
-#include "ports/rotate_port.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "tests/ports/drawing_fixture.h"
 
 namespace zv {
@@ -31,6 +36,27 @@ TEST_F(RotatePortTest, ZonesLandTurnedOnTheWrappedPort) {
   EXPECT_EQ(Pixel(target, 1, 4), 0u);       // device (1, -4)
   EXPECT_EQ(Pixel(target, 4, 5), 0u);       // device (4, -3): right and bottom stay out
   EXPECT_EQ(Pixel(target, 0, 4), 0xFFFFFFu);
+}
+
+// A smooth polyline is turned like a crisp line: an upright one lands on the same pixels.
+TEST_F(RotatePortTest, ASmoothPolylineLandsWhereTheCrispLineDoes) {
+  std::string inks[2];
+  for (int smooth = 0; smooth < 2; ++smooth) {
+    BitmapPort& target = Port(Zone{0, -8, 8, 0, 0, 0}, kRgbDepth);
+    std::unique_ptr<oRotatePort> port(NewRotatePort(target, 9000));
+    port->startLine(1);
+    const ZonePoint upright[] = {{2, 1}, {2, 5}};
+    if (smooth == 1) {
+      port->smoothPolyline(2, upright);
+    } else {
+      port->moveTo(2, 1);
+      port->lineTo(2, 5);
+    }
+    port->endLine();
+    inks[smooth] = Ink(target);
+  }
+  EXPECT_EQ(inks[1], inks[0]);
+  EXPECT_EQ(std::count(inks[1].begin(), inks[1].end(), '#'), 5);
 }
 
 }  // namespace

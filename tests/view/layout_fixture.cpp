@@ -44,6 +44,12 @@ void FixedWidthPort::moveTo(int x, int y) { ops.push_back("move " + std::to_stri
 void FixedWidthPort::lineTo(int x, int y) { ops.push_back("line " + std::to_string(x) + " " + std::to_string(y)); }
 void FixedWidthPort::line(int dx, int dy) { ops.push_back("rel " + std::to_string(dx) + " " + std::to_string(dy)); }
 void FixedWidthPort::dotAt(int x, int y) { ops.push_back("dot " + std::to_string(x) + " " + std::to_string(y)); }
+void FixedWidthPort::smoothPolyline(int count, const ZonePoint* points) {
+  std::string op = "smooth";
+  for (int i = 0; i < count; ++i)
+    op += " " + std::to_string(points[i].x) + " " + std::to_string(points[i].y);
+  ops.push_back(op);
+}
 void FixedWidthPort::endLine() { ops.push_back("end"); }
 void FixedWidthPort::integralSign(const Zone& zone, int, int count, int, int stroke, int) {
   ops.push_back("integral " + std::to_string(zone.left) + " " + std::to_string(zone.top) + " " +

@@ -30,6 +30,7 @@ class FixedWidthPort : public oGr {
   void lineTo(int x, int y) override;
   void line(int dx, int dy) override;
   void dotAt(int x, int y) override;
+  void smoothPolyline(int count, const ZonePoint* points) override;
   void endLine() override;
   void integralSign(const Zone& zone, int step, int count, int flags, int stroke, int variant) override;
 
@@ -38,7 +39,9 @@ class FixedWidthPort : public oGr {
     int font, x, y;
   };
   std::vector<Text> texts;
-  std::vector<std::string> ops;  // "start 1", "move 3 4", "line 5 6", "dot 1 2", "end", "integral ..."
+  // What was drawn: "start 1", "move 3 4", "line 5 6", "dot 1 2", "smooth 1 2 3 4 ...", "end",
+  // "integral ...".
+  std::vector<std::string> ops;
 };
 
 class LayoutTest : public ::testing::Test {

@@ -177,7 +177,8 @@ TEST_F(LayoutTest, ABracePointsAtTheAxisUnlessItIsNearAnEnd) {
 }
 
 // A parenthesis too short for straight sides goes from its inner ends over its shoulders to one
-// point on the outer x halfway down; a taller one has straight sides between its shoulders.
+// point on the outer x halfway down, as one smooth stroke; a taller one has straight sides
+// between its shoulders, drawn as crisp lines.
 TEST_F(LayoutTest, AParenthesisHasShouldersAndAPointOrStraightSides) {
   struct Case {
     Zone box;
@@ -186,9 +187,10 @@ TEST_F(LayoutTest, AParenthesisHasShouldersAndAPointOrStraightSides) {
   };
   // Pen 1. Box 0..6 x 0..14: inner x 5, shoulder 3, outer x 1, bottom 13, w 4 (16 >= 13).
   const Case cases[] = {
-      {Zone{0, 0, 6, 14, 0, 0}, 0, {"move 5 0", "line 3 2", "line 1 6", "line 3 11", "line 5 13"}},
-      {Zone{0, 0, 6, 14, 0, 0}, 1, {"move 0 0", "line 2 2", "line 4 6", "line 2 11", "line 0 13"}},
-      {Zone{0, 0, 6, 40, 0, 0}, 0,
+      {Zone{0, 0, 6, 14, 0, 0}, 0, {"smooth 5 0 3 2 1 6 3 11 5 13"}},
+      {Zone{0, 0, 6, 14, 0, 0}, 1, {"smooth 0 0 2 2 4 6 2 11 0 13"}},
+      {Zone{0, 0, 6, 40, 0, 0},
+       0,
        {"move 5 0", "line 3 2", "line 1 8", "line 1 31", "line 3 37", "line 5 39"}},
   };
   for (const Case& c : cases) {

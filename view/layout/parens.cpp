@@ -56,18 +56,20 @@ void DrawParenShape(const Zone& box, int side, int style, int32_t axis) {
   const int32_t o = opening ? x0 - m : x0 + m;
   switch (style) {
     case kParenthesis:
-      // Straight sides between the shoulders; a parenthesis too short for them goes from its
-      // shoulders to one point halfway down.
-      port.moveTo(x0, t);
-      port.lineTo(o, t + m);
       if (4 * w < b - t) {
+        // Straight sides between the shoulders.
+        port.moveTo(x0, t);
+        port.lineTo(o, t + m);
         port.lineTo(x1, t + 2 * w);
         port.lineTo(x1, b - 2 * w);
+        port.lineTo(o, b - m);
+        port.lineTo(x0, b);
       } else {
-        port.lineTo(x1, (t + b) / 2);
+        // Too short for straight sides: from the shoulders to one point halfway down, all slants,
+        // drawn as one smooth stroke so that it reads as a curve and not as steps.
+        const ZonePoint path[] = {{x0, t}, {o, t + m}, {x1, (t + b) / 2}, {o, b - m}, {x0, b}};
+        port.smoothPolyline(5, path);
       }
-      port.lineTo(o, b - m);
-      port.lineTo(x0, b);
       break;
     case kSquareBracket:
       port.moveTo(x0, t);

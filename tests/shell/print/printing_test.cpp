@@ -688,8 +688,53 @@ std::vector<int> OuterInk(const QImage& picture, const QRect& zone) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether the bracket whose outline OuterInk gives is drawn as one smooth stroke: along its slants
+// (from below the upper shoulder to above the lower one) most rows have shades between ink and
+// paper at the stroke's edge, and from its top to its bottom each row's ink touches the next
+// row's, so that it has no gap at its shoulders or its point.
+::testing::AssertionResult SmoothAndWhole(const QImage& picture, const QRect& zone) {
+  const std::vector<int> outer = OuterInk(picture, zone);
+  int top = 0, bottom = -1;  // the longest run of inked rows, as in ShouldersAndAPoint
+  for (int y = 0, start = 0; y <= static_cast<int>(outer.size()); ++y) {
+    if (y < static_cast<int>(outer.size()) && outer[static_cast<size_t>(y)] >= 0) continue;
+    if (y - 1 - start > bottom - top) {
+      top = start;
+      bottom = y - 1;
+    }
+    start = y + 1;
+  }
+  if (bottom - top < 8) return ::testing::AssertionFailure() << "no bracket";
+  // The columns of each row with any ink, darker than the paper.
+  auto inked = [&](int y, int x) {
+    return qGray(picture.pixel(zone.left() + x, zone.top() + y)) < 232;
+  };
+  int shadedRows = 0, slantRows = 0;
+  for (int y = top; y < bottom; ++y) {
+    bool touches = false;
+    for (int x = 0; x < zone.width() && !touches; ++x)
+      for (int dx = -1; dx <= 1 && !touches; ++dx)
+        touches = inked(y, x) && x + dx >= 0 && x + dx < zone.width() && inked(y + 1, x + dx);
+    if (!touches)
+      return ::testing::AssertionFailure()
+             << "a gap below row " << y - top << " of " << bottom - top;
+    const int h = bottom - top;
+    if (y < top + h / 5 || y > bottom - h / 5 || std::abs(2 * (y - top) - h) < h / 6) continue;
+    ++slantRows;
+    bool shaded = false;
+    for (int x = 0; x < zone.width(); ++x) {
+      const int grey = qGray(picture.pixel(zone.left() + x, zone.top() + y));
+      shaded = shaded || (grey > 48 && grey < 208);
+    }
+    shadedRows += shaded;
+  }
+  if (2 * shadedRows < slantRows)
+    return ::testing::AssertionFailure()
+           << "crisp slants: " << shadedRows << " of " << slantRows << " rows shaded";
+  return ::testing::AssertionSuccess();
+}
+
 // 2^(3(4 + 5)) typed: the exponent's parenthesis, too short for straight sides, is drawn with its
-// shoulders and its point in the window and on the printed page.
+// shoulders and its point in the window and on the printed page, as one smooth stroke.
 TEST_F(Printing, AShortParenthesisHasShouldersAndAPointOnScreenAndOnPaper) {
   test::TypeText("2^(3*(4+5))");
   test::PressKey(Qt::Key_Return);
@@ -709,6 +754,7 @@ TEST_F(Printing, AShortParenthesisHasShouldersAndAPointOnScreenAndOnPaper) {
   const QImage shown = test::NotebookClient()->grab().toImage();
   const QRect opening(content.left() - 7, content.top(), 7, content.height());
   EXPECT_TRUE(ShouldersAndAPoint(OuterInk(shown, opening)));
+  EXPECT_TRUE(SmoothAndWhole(shown, opening));
   // On paper, at 600 dots to the inch: between the base 2 and the exponent's 3.
   const std::string path = Print("paren.pdf");
   const test::PdfPageWords words = test::PdfWords(path, 1);
@@ -733,6 +779,7 @@ TEST_F(Printing, AShortParenthesisHasShouldersAndAPointOnScreenAndOnPaper) {
   const QImage page(QString::fromStdString(png + ".png"));
   ASSERT_FALSE(page.isNull());
   EXPECT_TRUE(ShouldersAndAPoint(OuterInk(page, page.rect())));
+  EXPECT_TRUE(SmoothAndWhole(page, page.rect()));
 }
 
 }  // namespace
