@@ -37,10 +37,9 @@ constexpr double kReflectBelow = -20;
 // smallest double (and sinh π Im z overflows even extended precision).
 constexpr double kVanishesBeyond = 3000;
 // B(2k) / (2k (2k - 1)), k = 1 .. 10: ln Γ(z) = (z - 1/2) ln z - z + ln √(2π) + Σ c_k / z^(2k-1).
-constexpr Wide kStirling[] = {1.0L / 12,           -1.0L / 360,          1.0L / 1260,
-                              -1.0L / 1680,        1.0L / 1188,          -691.0L / 360360,
-                              1.0L / 156,          -3617.0L / 122400,    43867.0L / 244188,
-                              -174611.0L / 125400};
+constexpr Wide kStirling[] = {1.0L / 12,         -1.0L / 360,        1.0L / 1260, -1.0L / 1680,
+                              1.0L / 1188,       -691.0L / 360360,   1.0L / 156,  -3617.0L / 122400,
+                              43867.0L / 244188, -174611.0L / 125400};
 
 // Σ c_k / z^(2k-1), the small part of Stirling's series, by Horner's rule in 1/z².
 template <typename T>
