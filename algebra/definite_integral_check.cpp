@@ -56,17 +56,42 @@ ObjHandle WithoutTermsFreeOf(ObjHandle antiderivative, ObjHandle x) {
   return owned.release();
 }
 
-// The steps back of the antiderivative of the evaluate-at node `at` (simplified, so that the
-// branches of a conditional answer are chosen) at the poles of its tangents between the limits,
-// signed for the limits' order; null where there are none (see StepsBackInside).
-ObjHandle StepsBackBetweenLimits(ObjHandle at) {
+// The antiderivative of the evaluate-at node `at`, simplified so that the branches of a
+// conditional answer are chosen, without its terms free of x; its limits' values.
+struct LimitedAntiderivative {
+  OwnedObj antiderivative;
+  ObjHandle x;
+  double lo, hi;
+};
+LimitedAntiderivative AntiderivativeOf(ObjHandle at) {
   ObjHandle x = ChildAt(ChildAt(at, 1), 0);
-  OwnedObj simplified(WithoutTermsFreeOf(AutoSimplify(QuietCopy(ChildAt(at, 0))), x));
-  ObjHandle antiderivative = simplified.get();
-  double lo = LimitValue(ChildAt(ChildAt(at, 1), 1)), hi = LimitValue(ChildAt(ChildAt(at, 2), 1));
-  if (lo <= hi) return StepsBackInside(antiderivative, x, lo, hi);
-  ObjHandle steps = StepsBackInside(antiderivative, x, hi, lo);
+  return {OwnedObj(WithoutTermsFreeOf(AutoSimplify(QuietCopy(ChildAt(at, 0))), x)), x,
+          LimitValue(ChildAt(ChildAt(at, 1), 1)), LimitValue(ChildAt(ChildAt(at, 2), 1))};
+}
+
+// The steps back of the antiderivative of the evaluate-at node `at` at the poles of its tangents
+// between the limits, signed for the limits' order; null where there are none (see
+// StepsBackInside).
+ObjHandle StepsBackBetweenLimits(ObjHandle at) {
+  LimitedAntiderivative f = AntiderivativeOf(at);
+  if (f.lo <= f.hi) return StepsBackInside(f.antiderivative.get(), f.x, f.lo, f.hi);
+  ObjHandle steps = StepsBackInside(f.antiderivative.get(), f.x, f.hi, f.lo);
   return steps ? NewNegation(steps) : kNoObj;
+}
+
+// The difference of the antiderivative of `at` between its values at the limits approached from
+// inside the interval, where a tangent of it has a pole at a limit (tan(x/2) from -pi to pi);
+// null where none has or a value from inside has no form (see ValueFromInside).
+ObjHandle DifferenceFromInside(ObjHandle at) {
+  LimitedAntiderivative f = AntiderivativeOf(at);
+  if (!std::isfinite(f.lo) || !std::isfinite(f.hi) || f.lo == f.hi) return kNoObj;
+  const double towardsHi = f.hi > f.lo ? 1 : -1;
+  OwnedObj upper(
+      ValueFromInside(f.antiderivative.get(), f.x, ChildAt(ChildAt(at, 2), 1), f.hi, -towardsHi));
+  OwnedObj lower(
+      ValueFromInside(f.antiderivative.get(), f.x, ChildAt(ChildAt(at, 1), 1), f.lo, towardsHi));
+  if (!upper || !lower) return kNoObj;
+  return NewDifference(upper.release(), lower.release());
 }
 
 // The value of e when it is finite.
@@ -173,10 +198,15 @@ ObjHandle CheckedDefiniteIntegral(ObjHandle integral, ObjHandle evaluated) {
                                                                      : answer.release();
   }
   if (answerHasValue && SameValue(numeric, symbolic)) return answer.release();
-  // The antiderivative jumps inside: with its steps back added the answer may be the value.
-  if (answerHasValue) {
-    if (ObjHandle steps = StepsBackBetweenLimits(original.get())) {
-      OwnedObj corrected(AutoSimplify(NewSum(answer.release(), steps)));
+  // The antiderivative jumps inside, or has a pole at a limit (then the answer has no value): its
+  // values at the limits from inside the interval, with its steps back at the poles inside added,
+  // may be the value.
+  OwnedObj candidate(answerHasValue ? answer.release() : DifferenceFromInside(original.get()));
+  if (candidate) {
+    ObjHandle steps = StepsBackBetweenLimits(original.get());
+    if (steps || !answerHasValue) {
+      OwnedObj corrected(
+          AutoSimplify(steps ? NewSum(candidate.release(), steps) : candidate.release()));
       Complex value{};
       if (FiniteValue(corrected.get(), value) && SameValue(numeric, value))
         return corrected.release();

@@ -100,10 +100,9 @@ double RealBeta(double a, double b) {
   // or Γ(b) has one too.
   auto isPole = [](double x) { return x <= 0 && std::floor(x) == x; };
   if (isPole(a + b) && !isPole(a) && !isPole(b)) return 0;
-  // For positive arguments with a large sum the gammas themselves overflow while their quotient
-  // does not. Elsewhere the quotient of gammas, which also keeps the poles at non-positive
-  // integers.
-  if (a > 0 && b > 0 && a + b > 20) return BetaOfPositives(a, b);
+  // For positive arguments the gammas themselves overflow where their quotient does not.
+  // Elsewhere the quotient of gammas, which also keeps the poles at non-positive integers.
+  if (a > 0 && b > 0) return BetaOfPositives(a, b);
   return GammaReal(a) * GammaReal(b) / GammaReal(a + b);
 }
 
@@ -131,8 +130,7 @@ void BetaOfStackTop() {
   } else {
     Complex a = GetSMComplex(pair, 0, 0), b = GetSMComplex(pair, 0, 1);
     PopBytes();
-    PushComplex(ComplexDiv(ComplexMul(GammaComplex(a), GammaComplex(b)),
-                           GammaComplex(ComplexAdd(a, b))));
+    PushComplex(BetaComplex(a, b));
   }
 }
 

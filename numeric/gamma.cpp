@@ -1,12 +1,14 @@
 #include "numeric/gamma.h"
 
 #include <cmath>
+#include <complex>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <utility>
 
 #include "base/float_values.h"
 #include "numeric/calc.h"
-#include "numeric/cos_sin_pi.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -18,33 +20,110 @@ constexpr int32_t kSmallFactorials[13] = {1,      1,       2,        6,         
 // The largest factorial within the range of reals; every larger one overflows.
 constexpr int32_t kLargestFactorial = 170;
 
-// Lanczos's coefficients for g = 7 with nine terms, good to about 1e-15 relative.
-constexpr int kLanczosTerms = 9;
-constexpr double kLanczosG = 7;
-constexpr double kLanczos[kLanczosTerms] = {
-    0.99999999999980993,  676.5203681218851,     -1259.1392167224028,
-    771.32342877765313,   -176.61502916214059,   12.507343278686905,
-    -0.13857109526572012, 9.9843695780195716e-6, 1.5056327351493116e-7};
-constexpr double kSqrtTwoPi = 2.5066282746310007;
-// The approximation holds from this real part on; below it the reflection takes over.
-constexpr double kLanczosFrom = 0.5;
+// The gamma function is computed in extended precision (the 64-bit mantissa of long double),
+// so that the logarithms and exponentials it goes through leave a few units in the last place of
+// a double.
+using Wide = long double;
+using WideComplex = std::complex<Wide>;
 
-// Lanczos's sum c0 + Σ ck / (x - 1 + k), for x >= 1/2.
-double LanczosSum(double x) {
-  double sum = kLanczos[0];
-  for (int k = 1; k < kLanczosTerms; ++k) sum += kLanczos[k] / (x - 1 + k);
-  return sum;
+constexpr Wide kPiWide = 3.141592653589793238462643383279502884L;
+constexpr Wide kHalfLnTwoPi = 0.918938533204672741780329736405617639L;  // ln √(2π)
+// Stirling's series is used from |z| >= 15 in the right half-plane, where its ten terms leave
+// less than 1e-22 of ln Γ(z); nearer 0 the argument is moved up by Γ(z) = Γ(z + n)/(z (z+1) ...).
+constexpr double kStirlingFrom = 15;
+// Below this real part the shift would take too many factors: the reflection takes over.
+constexpr double kReflectBelow = -20;
+// Left of Re z = 1/2 and this far from the real axis |Γ(z)| < e^(-π|Im z|/2) is below the
+// smallest double (and sinh π Im z overflows even extended precision).
+constexpr double kVanishesBeyond = 3000;
+// B(2k) / (2k (2k - 1)), k = 1 .. 10: ln Γ(z) = (z - 1/2) ln z - z + ln √(2π) + Σ c_k / z^(2k-1).
+constexpr Wide kStirling[] = {1.0L / 12,         -1.0L / 360,        1.0L / 1260, -1.0L / 1680,
+                              1.0L / 1188,       -691.0L / 360360,   1.0L / 156,  -3617.0L / 122400,
+                              43867.0L / 244188, -174611.0L / 125400};
+
+// Σ c_k / z^(2k-1), the small part of Stirling's series, by Horner's rule in 1/z².
+template <typename T>
+T StirlingCorrection(T z) {
+  const T inverse = Wide(1) / z, inverseSquare = inverse * inverse;
+  T sum = kStirling[std::size(kStirling) - 1];
+  for (size_t k = std::size(kStirling) - 1; k-- > 0;) sum = sum * inverseSquare + kStirling[k];
+  return sum * inverse;
 }
 
-Complex LanczosGamma(Complex z) {
-  Complex y{z.re - 1, z.im};
-  Complex t{y.re + kLanczosG + 0.5, y.im};
-  Complex series = InitComplex(kLanczos[0]);
-  for (int k = 1; k < kLanczosTerms; ++k)
-    series = ComplexAdd(series, ComplexDiv(InitComplex(kLanczos[k]), {y.re + k, y.im}));
-  Complex exponent = ComplexLog({kSqrtTwoPi * series.re, kSqrtTwoPi * series.im});
-  exponent = ComplexAdd(exponent, ComplexMul({y.re + 0.5, y.im}, ComplexLog(t)));
-  return ComplexExp(ComplexSub(exponent, t));
+// ln Γ(z) for |z| >= 15 and Re z > 0, on some branch (only its exponential is used).
+WideComplex StirlingLogGamma(WideComplex z) {
+  return (z - Wide(0.5)) * std::log(z) - z + kHalfLnTwoPi + StirlingCorrection(z);
+}
+
+// e^L, with an exact 0 imaginary part for a real argument of the gamma function.
+WideComplex WideExp(WideComplex logValue, bool real) {
+  const Wide modulus = std::exp(logValue.real());
+  return {modulus * std::cos(logValue.imag()), real ? 0 : modulus * std::sin(logValue.imag())};
+}
+
+// The double nearest z; the undefined value where it is beyond the reals (a finite value out of
+// range) or has no value.
+Complex ToDouble(WideComplex z) {
+  const Complex value{static_cast<double>(z.real()), static_cast<double>(z.imag())};
+  if (!std::isfinite(value.re) || !std::isfinite(value.im)) return {NotANumber, NotANumber};
+  return value;
+}
+
+// (cos πx, sin πx) with x reduced by whole turns and to |x| <= 1/2 by exact subtractions, so that
+// next to an integer the sine keeps its digits.
+std::pair<Wide, Wide> WideCosSinPi(Wide x) {
+  Wide r = std::remainder(x, Wide(2));  // exact, in [-1, 1]
+  Wide cosSign = 1;
+  if (r > 0.5) r = 1 - r, cosSign = -1;  // sin π(1 - r) = sin πr, cos π(1 - r) = -cos πr
+  if (r < -0.5) r = -1 - r, cosSign = -1;
+  const Wide cosine =
+      std::fabs(r) <= 0.25 ? std::cos(kPiWide * r) : std::sin(kPiWide * (0.5L - std::fabs(r)));
+  return {cosSign * cosine, std::sin(kPiWide * r)};
+}
+
+// Γ(z) for Re z >= -20 and z not a pole: Stirling's series, with the argument moved up to a real
+// part of 15 where it is small or in the left half-plane. The factors z + k are exact or nearly,
+// so next to a pole the product keeps the digits of the distance to it.
+WideComplex ShiftedGamma(WideComplex z) {
+  const bool real = z.imag() == 0;
+  if (z.real() >= 0.5 && std::abs(z) >= kStirlingFrom) return WideExp(StirlingLogGamma(z), real);
+  const int shift = static_cast<int>(std::ceil(kStirlingFrom - z.real()));
+  WideComplex product = 1;
+  for (int k = 0; k < shift; ++k) product *= z + Wide(k);
+  return WideExp(StirlingLogGamma(z + Wide(shift)), real) / product;
+}
+
+// Γ(z) = π / (sin πz Γ(1 - z)) for Re z < -20 and |Im z| <= 3000, z not a pole.
+WideComplex ReflectedGamma(WideComplex z) {
+  const auto [cosX, sinX] = WideCosSinPi(z.real());
+  const Wide y = kPiWide * z.imag();
+  const WideComplex sine{sinX * std::cosh(y), cosX * std::sinh(y)};
+  const WideComplex logMirror = StirlingLogGamma(Wide(1) - z);
+  // Beyond the range of extended precision Γ(1 - z) is huge and Γ(z) is 0.
+  if (logMirror.real() > 11000) return 0;
+  return kPiWide / (sine * WideExp(logMirror, z.imag() == 0));
+}
+
+// Γ(z) in extended precision; undefined at the poles and for an infinite or undefined z.
+WideComplex WideGamma(WideComplex z) {
+  constexpr Wide kUndefined = std::numeric_limits<Wide>::quiet_NaN();
+  const Wide x = z.real(), y = z.imag();
+  if (!std::isfinite(x) || !std::isfinite(y)) return {kUndefined, kUndefined};
+  if (y == 0 && x <= 0 && std::floor(x) == x) return {kUndefined, kUndefined};
+  if (x < 0.5 && std::fabs(y) > kVanishesBeyond) return 0;
+  return x < kReflectBelow ? ReflectedGamma(z) : ShiftedGamma(z);
+}
+
+WideComplex Widened(Complex z) { return {z.re, z.im}; }
+
+// ln B(a, b) for a >= b >= 15 by Stirling's series, written so that nothing large cancels: with
+// c = a + b the terms (a - 1/2) ln a - c and so on combine into
+// (a - 1/2) ln(a/c) + (b - 1/2) ln(b/c) - ln √c + ln √(2π), and a/c >= 1/2 >= b/c.
+Wide StirlingLogBeta(Wide a, Wide b) {
+  if (a < b) std::swap(a, b);
+  const Wide c = a + b;
+  return (a - 0.5L) * std::log1p(-b / c) + (b - 0.5L) * std::log(b / c) - 0.5L * std::log(c) +
+         kHalfLnTwoPi + StirlingCorrection(a) + StirlingCorrection(b) - StirlingCorrection(c);
 }
 
 }  // namespace
@@ -79,33 +158,21 @@ double FiniteGamma(double x) {
   return std::isinf(gamma) ? NotANumber : gamma;
 }
 
-Complex GammaComplex(Complex z) {
-  if (std::isnan(z.re)) return {NotANumber, NotANumber};
-  if (z.re >= kLanczosFrom) return LanczosGamma(z);
-  // Next to 0, Γ(z) = Γ(1 + z) / z keeps the digits of z that 1 - z would drop.
-  if (ComplexAbs(z) < kLanczosFrom) return ComplexDiv(LanczosGamma({z.re + 1, z.im}), z);
-  Complex w{1 - z.re, -z.im};
-  // sin πw with the real part reduced exactly, so that next to a pole it keeps its digits.
-  auto [cosU, sinU] = CosSinPi(w.re);
-  double v = std::numbers::pi * w.im;
-  Complex sine{sinU * std::cosh(v), cosU * std::sinh(v)};
-  Complex piW{std::numbers::pi * w.re, std::numbers::pi * w.im};
-  return ComplexDiv(piW, ComplexMul(sine, GammaComplex({w.re + 1, w.im})));
+Complex GammaComplex(Complex z) { return ToDouble(WideGamma(Widened(z))); }
+
+Complex BetaComplex(Complex a, Complex b) {
+  // The sum in extended precision: rounded to a double it would cost Γ(a + b) digits.
+  const WideComplex wideA = Widened(a), wideB = Widened(b);
+  return ToDouble(WideGamma(wideA) * WideGamma(wideB) / WideGamma(wideA + wideB));
 }
 
 double BetaOfPositives(double a, double b) {
   if (a < b) std::swap(a, b);
-  // B(a, b) = B(a, b + 1) (a + b) / b keeps b in the approximation's range.
-  if (b < kLanczosFrom) return BetaOfPositives(a, b + 1) * ((a + b) / b);
-  // With Γ(x) = √(2π) A(x) (x + h)^(x - 1/2) e^-(x + h), h = g - 1/2, the exponentials leave
-  // e^-h and the powers combine into ((a + h)/(c + h))^(a - 1/2) ((b + h)/(c + h))^b / √(b + h),
-  // c = a + b, both ratios taken so that their logarithms keep their digits.
-  const double h = kLanczosG - 0.5, tc = a + b + h;
-  const double ratioB = (b + h) / tc;
-  double exponent = (a - 0.5) * std::log1p(-b / tc) +
-                    b * (ratioB < 0.5 ? std::log(ratioB) : std::log1p(-a / tc));
-  return kSqrtTwoPi * std::exp(exponent - h) * LanczosSum(a) * LanczosSum(b) /
-         (LanczosSum(a + b) * std::sqrt(b + h));
+  // B(a, b) = B(a + 1, b) (a + b) / a moves both arguments into the range of Stirling's series.
+  Wide wideA = a, wideB = b, factor = 1;
+  for (; wideB < kStirlingFrom; wideB += 1) factor *= (wideA + wideB) / wideB;
+  for (; wideA < kStirlingFrom; wideA += 1) factor *= (wideA + wideB) / wideA;
+  return static_cast<double>(factor * std::exp(StirlingLogBeta(wideA, wideB)));
 }
 
 void FactorialValue() {

@@ -14,10 +14,14 @@ void FactorialInt();
 double GammaReal(double x);
 // GammaReal(x), with a value that overflows the reals (x above about 171) undefined.
 double FiniteGamma(double x);
-// Γ(z) by Lanczos's approximation from Re z = 1/2 on, Γ(1 + z)/z next to 0, reflection below.
+// Γ(z) by Stirling's series in extended precision, the argument moved up by the recurrence or,
+// far left, reflected; undefined at the poles and where the value is beyond the reals.
 Complex GammaComplex(Complex z);
+// B(a, b) = Γ(a) Γ(b) / Γ(a + b) for complex arguments, rounded once.
+Complex BetaComplex(Complex a, Complex b);
 // B(a, b) = Γ(a) Γ(b) / Γ(a + b) for positive a and b, without forming the gammas (which
-// overflow when a + b is large) or their logarithms (which cancel).
+// overflow when a + b is large) or their logarithms (which cancel): Stirling's series for
+// ln B in extended precision.
 double BetaOfPositives(double a, double b);
 // Replaces the top value by its factorial: integers exactly, reals and complex numbers as
 // Γ(x + 1).

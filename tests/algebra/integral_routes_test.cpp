@@ -3,6 +3,7 @@
 // parameters whose quadratic is a square takes the repeated-root form, never a division by
 // sqrt(0).
 #include <cmath>
+#include <numbers>
 #include <regex>
 #include <string>
 
@@ -60,6 +61,42 @@ TEST_F(IntegralRoutesTest, EvaluateAtOfAnIndefiniteIntegralIsTheDefiniteIntegral
   // Without jumps inside the answer is the number itself.
   EXPECT_FALSE(HasIntegral(Simplified("at(integral((1/(2+cos(x)))*d*x),x=-1,x=1)")));
   EXPECT_EQ(Simplified("at(integral((x^2+1)*d*x),x=0,x=3)"), "12");
+}
+
+// The tan(x/2) antiderivatives have their poles at odd multiples of pi: where a limit lies on
+// one, the antiderivative's value there is its limit from inside the interval. The integral of
+// 1/(9 - 4 sin x) from -pi to pi (2 pi/sqrt(65)) was kept although its answer is exact. With
+// poles at one limit or both, with and without others inside, in either order, through Simplify
+// and through Evaluate At, the answer is exact and graded by the numeric integral.
+TEST_F(IntegralRoutesTest, APoleOfTheAntiderivativeAtALimitTakesItsValueFromInside) {
+  const struct {
+    const char* integrand;
+    const char* lo;
+    const char* hi;
+  } kCases[] = {
+      {"1/(9-4*sin(x))", "-pi", "pi"},    {"1/(5+3*cos(x))", "-pi", "pi"},
+      {"1/(5+3*cos(x))", "0", "2*pi"},    {"1/(5+3*cos(x))", "pi", "-pi"},
+      {"1/(9-4*sin(x))", "0", "pi"},      {"1/(9-4*sin(x))", "-pi", "0"},
+      {"1/(9-4*sin(x))", "-3*pi", "pi"},  {"1/(2+cos(x))", "pi", "3*pi"},
+      {"1/(9-4*sin(x))", "pi/2", "3*pi"}, {"1/(2+sin(x))", "-pi", "5"},
+      {"cos(x)/(3+cos(x))", "-pi", "pi"},
+  };
+  for (const auto& c : kCases) {
+    const DefiniteGrade grade = GradeDefiniteIntegral(c.integrand, c.lo, c.hi);
+    const std::string name = std::string(c.integrand) + " from " + c.lo + " to " + c.hi;
+    EXPECT_EQ(grade.route, DefiniteRoute::kValue) << name << ": " << grade.answer;
+    EXPECT_TRUE(grade.agrees) << name << ": " << grade.why;
+    const std::string at =
+        std::string("at(integral((") + c.integrand + ")*d*x),x=" + c.lo + ",x=" + c.hi + ")";
+    const std::string answer = Simplified(at);
+    EXPECT_FALSE(HasIntegral(answer)) << at << " gave " << answer;
+    const double value = CalculatedValue(std::string("integral((") + c.integrand + ")*d*x," + c.lo +
+                                         "," + c.hi + ")");
+    EXPECT_NEAR(CalculatedValue(answer), value, 1e-7 * std::fmax(1, std::fabs(value)))
+        << at << " gave " << answer;
+  }
+  EXPECT_NEAR(CalculatedValue(Simplified("integral((1/(9-4*sin(x)))*d*x,-pi,pi)")),
+              2 * std::numbers::pi / std::sqrt(65.0), 1e-13);
 }
 
 // The values of the parameters p and q put in, as numbers.

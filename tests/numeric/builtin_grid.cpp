@@ -39,12 +39,11 @@ constexpr Tolerance kTolerances[] = {
     {"mod", 0},
     {"min", 0},
     {"max", 0},
-    // Real gamma from the C library; complex gamma by Lanczos's approximation taken through its
-    // logarithm, whose rounding grows with |ln Γ(z)| (2.3e-13 at 5 + 100i); beta through the
-    // logarithms of the gammas where they overflow.
-    {"gamma", 1e-12},
-    {"beta", 1e-12},
-    {"factorial", 1e-12},
+    // Real gamma from the C library; complex gamma and positive beta by Stirling's series in
+    // extended precision; beta of other reals as a quotient of real gammas.
+    {"gamma", kElementary},
+    {"beta", kElementary},
+    {"factorial", kElementary},
     // Bessel and Airy functions: a few units in the last place.
     {"J", kElementary},
     {"Y", kElementary},

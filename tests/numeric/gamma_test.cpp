@@ -13,9 +13,9 @@ namespace {
 
 using GammaTest = NumericTest;
 
-// The six-term Lanczos approximation with twelve-decimal coefficients is good to about 2e-10
-// relative; the complex path adds the rounding of complex logarithms and exponentials.
-constexpr double kLanczosTolerance = 3e-10;
+// A few units in the last place: the gamma function is computed in extended precision and
+// rounded once; the closed forms it is compared with round a few times in double precision.
+constexpr double kGammaTolerance = 4e-15;
 
 TEST_F(GammaTest, IntegerFactorialsAreExactUpTo12AndRealBeyond) {
   struct Case {
@@ -53,7 +53,7 @@ TEST_F(GammaTest, RealGammaAgreesWithTheStandardLibrary) {
   for (double x : {1.0, 1.5, 2.5, 3.7, 4.5, 10.1, 50.5, 170.3, 0.5, 0.1, 1e-3, -0.5, -1.5, -2.7,
                    -10.3}) {
     double expected = std::tgamma(x);
-    EXPECT_NEAR(GammaReal(x), expected, kLanczosTolerance * std::fabs(expected)) << x;
+    EXPECT_NEAR(GammaReal(x), expected, kGammaTolerance * std::fabs(expected)) << x;
   }
   EXPECT_NEAR(GammaReal(0.5), std::sqrt(kPi), 1e-10);
   EXPECT_NEAR(GammaReal(4.5), 11.63172840, 1e-8);
@@ -75,28 +75,28 @@ TEST_F(GammaTest, PolesGiveLargeFiniteValuesAndUndefinedArgumentsEnd) {
 TEST_F(GammaTest, ComplexGammaAgreesWithClosedFormsAndTheRealAxis) {
   // Γ(1 + i), from published tables.
   Complex g = GammaComplex({1, 1});
-  EXPECT_NEAR(g.re, 0.4980156681183560, kLanczosTolerance);
-  EXPECT_NEAR(g.im, -0.1549498283018107, kLanczosTolerance);
+  EXPECT_NEAR(g.re, 0.4980156681183560, kGammaTolerance);
+  EXPECT_NEAR(g.im, -0.1549498283018107, kGammaTolerance);
   for (double y : {0.3, 1.0, 2.5, 4.0}) {
     // |Γ(iy)|² = π / (y sinh πy) and |Γ(1/2 + iy)|² = π / cosh πy.
     double onAxis = ComplexAbs(GammaComplex({0, y}));
     EXPECT_NEAR(onAxis * onAxis, kPi / (y * std::sinh(kPi * y)),
-                kLanczosTolerance * onAxis * onAxis) << y;
+                kGammaTolerance * onAxis * onAxis) << y;
     double onHalf = ComplexAbs(GammaComplex({0.5, y}));
-    EXPECT_NEAR(onHalf * onHalf, kPi / std::cosh(kPi * y), kLanczosTolerance * onHalf * onHalf)
+    EXPECT_NEAR(onHalf * onHalf, kPi / std::cosh(kPi * y), kGammaTolerance * onHalf * onHalf)
         << y;
   }
   for (double x : {0.3, 1.0, 2.5, 7.25, -1.5}) {
     Complex z = GammaComplex({x, 0});
-    EXPECT_NEAR(z.re, std::tgamma(x), kLanczosTolerance * std::fabs(std::tgamma(x))) << x;
+    EXPECT_NEAR(z.re, std::tgamma(x), kGammaTolerance * std::fabs(std::tgamma(x))) << x;
     EXPECT_NEAR(z.im, 0, 1e-12) << x;
   }
   // Γ(z + 1) = z Γ(z) across the branch boundary at Re z = 1.
   for (Complex z : {Complex{0.4, 0.7}, Complex{-1.3, 2.1}, Complex{3.2, -1.5}}) {
     Complex lhs = GammaComplex({z.re + 1, z.im});
     Complex rhs = ComplexMul(z, GammaComplex(z));
-    EXPECT_NEAR(lhs.re, rhs.re, kLanczosTolerance * ComplexAbs(lhs));
-    EXPECT_NEAR(lhs.im, rhs.im, kLanczosTolerance * ComplexAbs(lhs));
+    EXPECT_NEAR(lhs.re, rhs.re, kGammaTolerance * ComplexAbs(lhs));
+    EXPECT_NEAR(lhs.im, rhs.im, kGammaTolerance * ComplexAbs(lhs));
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(GammaTest, FactorialOfEachElementType) {
   EXPECT_NEAR(PopReal(), 0.886226925, 1e-9);
   PushReal(3.0);
   FactorialValue();
-  EXPECT_NEAR(PopReal(), 6, 6 * kLanczosTolerance);
+  EXPECT_NEAR(PopReal(), 6, 6 * kGammaTolerance);
   PushReal(200.0);  // overflows: undefined, not infinite
   FactorialValue();
   EXPECT_TRUE(std::isnan(PopReal()));
@@ -124,7 +124,7 @@ TEST_F(GammaTest, FactorialOfEachElementType) {
   PushComplex(0, 1);  // i! = Γ(1 + i)
   FactorialValue();
   Complex z = PopComplex();
-  EXPECT_NEAR(z.re, 0.4980156681183560, kLanczosTolerance);
+  EXPECT_NEAR(z.re, 0.4980156681183560, kGammaTolerance);
   PushMatrix(kIntElement, 1, 2, {1, 2});
   EXPECT_EQ(FailureOf([] { FactorialValue(); }), kErrTooLargeOrStrange);
   ResetValueStack();

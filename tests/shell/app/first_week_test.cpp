@@ -176,6 +176,36 @@ TEST_F(FirstWeek, ADefinitionWithPlainArgumentsSaysHowToWriteIt) {
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];
 }
 
+// Types text on a new row with each 'p' in it typed as π (Alt+P), selects the row whole and
+// calculates it.
+void CalculateWithPi(const std::string& text) {
+  test::PressKey(Qt::Key_Return);
+  for (char c : text) {
+    if (c == 'p') test::PressKey(Qt::Key_P, Qt::AltModifier);
+    else TypeText(std::string(1, c).c_str());
+  }
+  test::SelectStatement();
+  ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
+  Pump();
+}
+
+// f(?u) = tan(?u) at π/2 and g(?u) = 1/sin(?u) at π: the argument reaches the body as a number
+// within rounding of its pole, so f(π/2) has no value, and neither has f(π/2) - f(π/2):
+// Calculate never cancels it to 0. Away from the poles the same difference is 0.
+TEST_F(FirstWeek, AUserFunctionAtAPoleOfItsBodyHasNoValue) {
+  Compute("f(?u)=tan(?u)", test::kComputeMenu, kMenuMakeWorkingStmt);
+  Compute("g(?u)=1/sin(?u)", test::kComputeMenu, kMenuMakeWorkingStmt);
+  for (const char* text : {"f(p/2)", "f(p/2)-f(p/2)", "f(p/2)-f(p/2)+1", "g(p)-g(p)"}) {
+    CalculateWithPi(text);
+    const std::string last = StatementTexts().back();
+    EXPECT_EQ(last.substr(last.size() - 2), "=?") << last;
+  }
+  CalculateWithPi("f(p/4)-f(p/4)+g(p/2)");
+  EXPECT_EQ(LastValue(), 1) << StatementTexts().back();
+  EXPECT_TRUE(asked_.empty()) << ::testing::PrintToString(asked_);
+  EXPECT_TRUE(alerts_.empty()) << alerts_[0];
+}
+
 // What follows ^ is typed into the exponent: [2,1;1,-1]^-1*[5;1] raises the matrix to a matrix,
 // which has no value, and Calculate says why. With the exponent in parentheses the product
 // solves the system 2x + y = 5, x - y = 1.
