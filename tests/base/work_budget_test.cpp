@@ -86,6 +86,75 @@ TEST_F(WorkBudgetTest, HeldOffPollsCountButNeverRaise) {
   EXPECT_EQ(quiet, 100u);
 }
 
+// A clock the tests move by hand: each reading advances it by `step` milliseconds.
+struct HandClock {
+  static inline uint64_t now = 0;
+  static inline uint64_t step = 0;
+  static uint64_t Read() { return now += step; }
+};
+
+class TimedBudgetTest : public WorkBudgetTest {
+ protected:
+  void SetUp() override {
+    WorkBudgetTest::SetUp();
+    HandClock::now = 1000;
+    HandClock::step = 0;
+    WorkBudgets().clock = HandClock::Read;
+  }
+  void TearDown() override {
+    WorkBudgets().clock = SteadyMilliseconds;
+    WorkBudgetTest::TearDown();
+  }
+  // Polls `limit` times under a budget of `budget` unless it ends first; whether it finished,
+  // and the polls made in `polls`.
+  bool PollWithin(const WorkLimit& budget, uint64_t limit) {
+    polls = 0;
+    return RunWithinBudget(budget, [&] {
+      while (polls < limit) {
+        ++polls;
+        PollInterrupt();
+      }
+    });
+  }
+  uint64_t polls = 0;
+};
+
+// The wall-time bound: a runaway computation ends once its time is up past its sure polls,
+// long before its polls are spent; one that finishes within its sure polls finishes however
+// slow the machine is; and with a clock that stands still the polls alone end it, as before.
+TEST_F(TimedBudgetTest, TheClockEndsARunawayComputationOnlyPastItsSurePolls) {
+  constexpr WorkLimit kLimit{100000, 1000, 3000};
+  constexpr uint64_t kForever = 1u << 30;
+  const uint32_t timeEndings = WorkBudgets().timeEndings;
+  // Each reading of the clock a second later: the time is up at the third reading.
+  HandClock::step = 1000;
+  EXPECT_FALSE(PollWithin(kLimit, kForever));
+  EXPECT_GE(polls, kLimit.surePolls);
+  EXPECT_LE(polls, kLimit.surePolls + 4 * kPollsPerClockReading);
+  EXPECT_EQ(WorkBudgets().timeEndings, timeEndings + 1);
+  // Within its sure polls it finishes, each reading an hour later.
+  HandClock::step = 3600000;
+  EXPECT_TRUE(PollWithin(kLimit, kLimit.surePolls - 1));
+  // Past them, just short of its time, it finishes too.
+  HandClock::step = 1;
+  EXPECT_TRUE(PollWithin(kLimit, 20000));
+  // The clock standing still: the polls end it.
+  HandClock::step = 0;
+  EXPECT_FALSE(PollWithin(kLimit, kForever));
+  EXPECT_EQ(polls, kLimit.polls);
+  EXPECT_EQ(WorkBudgets().timeEndings, timeEndings + 1);
+  // An inner budget runs on the outer one's clock and polls.
+  HandClock::step = 1000;
+  bool inner = true;
+  EXPECT_FALSE(RunWithinBudget(kLimit, [&] { inner = PollWithin(WorkLimit{kForever}, kForever); }));
+  EXPECT_TRUE(inner);  // never returned: the outer owner took the failure
+  EXPECT_LE(polls, kLimit.surePolls + 4 * kPollsPerClockReading);
+  // An integral's time is a few seconds, past a share of its polls.
+  EXPECT_GT(kIntegralWorkLimit.millis, 0u);
+  EXPECT_LE(kIntegralWorkLimit.millis, 3000u);
+  EXPECT_LT(kIntegralWorkLimit.surePolls, kIntegralWorkLimit.polls);
+}
+
 // A recursion with large frames and no depth limit of its own: the stack check at its poll stops
 // it with 604 long before the stack is used up.
 int Descend(int depth) {
