@@ -1,16 +1,11 @@
 #include "base/work_budget.h"
 
-#include <chrono>
-
 #include "base/errors.h"
+#include "base/host.h"
 
 namespace zv {
 
-uint64_t SteadyMilliseconds() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint32_t HostTicks() { return CurrentHost().Ticks(); }
 
 WorkBudgetState& WorkBudgets() {
   static WorkBudgetState state;
@@ -23,16 +18,17 @@ bool EndsComputation(int failure) {
 
 namespace {
 
-// Whether the running budget's time is up: its clock starts once the sure polls are spent and
-// is read every kPollsPerClockReading polls after that.
+// Whether the running budget's time is up: its clock is read every kPollsPerClockReading polls
+// once the sure polls are spent.
 bool TimeIsUp(WorkBudgetState& budget) {
   if (budget.millis == 0) return false;
   if (budget.sureLeft > 0) {
-    if (--budget.sureLeft == 0) budget.deadline = budget.clock() + budget.millis;
+    --budget.sureLeft;
     return false;
   }
   if (budget.left % kPollsPerClockReading != 0) return false;
-  return budget.clock() >= budget.deadline;
+  // Unsigned difference, so a clock that wraps still measures the time.
+  return static_cast<uint32_t>(budget.clock() - budget.started) >= budget.millis;
 }
 
 }  // namespace
@@ -58,10 +54,9 @@ BudgetOwner::BudgetOwner(const WorkLimit& limit) : owns_(!WorkBudgets().running)
   budget.running = true;
   budget.spent = false;
   budget.left = limit.polls;
-  budget.millis = limit.millis;
   budget.sureLeft = limit.surePolls;
-  budget.deadline = 0;
-  if (budget.millis != 0 && budget.sureLeft == 0) budget.deadline = budget.clock() + budget.millis;
+  budget.millis = limit.millis;
+  budget.started = budget.millis != 0 ? budget.clock() : 0;
 }
 
 BudgetOwner::~BudgetOwner() {
@@ -71,7 +66,6 @@ BudgetOwner::~BudgetOwner() {
   budget.spent = false;
   budget.left = 0;
   budget.sureLeft = 0;
-  budget.deadline = 0;
   budget.millis = 0;
 }
 

@@ -18,22 +18,26 @@ namespace zv {
 // Raised by a poll once the running budget is spent; RunWithinBudget catches it.
 constexpr int kErrWorkBudget = 912;
 
-// A monotonic clock in milliseconds.
-using BudgetClock = uint64_t (*)();
-// The steady clock of the system, the budget's clock unless a test puts its own.
-uint64_t SteadyMilliseconds();
+// A monotonic clock in milliseconds, which may wrap.
+using BudgetClock = uint32_t (*)();
+// The host's tick count (base/host.h), the budget's clock unless a test puts its own: the
+// program's steady clock, and in tests the scripted host's, which moves only when told to, so
+// that an answer there never depends on how loaded the machine is.
+uint32_t HostTicks();
 
 // How much work a budget allows: at most `polls` polls; and, when millis is not 0, no more than
-// millis milliseconds of its clock once surePolls polls are spent.
+// millis milliseconds of its clock from its start, except that its first surePolls polls are
+// always allowed.
 struct WorkLimit {
   uint64_t polls = 0;
   uint64_t surePolls = 0;
-  uint64_t millis = 0;
+  uint32_t millis = 0;
 };
 
 // The polls an integral may take: a second or two of integration on any of its paths (the polls
 // are spread so that one costs about the same time on each), far beyond what any integral that
-// answers needs; and the wall time, past the eighth of its polls that every integral may take.
+// answers needs; and three seconds of wall time, of which the first eighth of its polls is
+// never cut short.
 constexpr uint64_t kIntegralBudgetPolls = 1500000;
 constexpr WorkLimit kIntegralWorkLimit{kIntegralBudgetPolls, kIntegralBudgetPolls / 8, 3000};
 
@@ -44,9 +48,9 @@ constexpr uint64_t kPollsPerClockReading = 16;
 struct WorkBudgetState {
   uint64_t left = 0;       // polls left in the running budget
   uint64_t sureLeft = 0;   // polls left before the clock may end the running budget
-  uint64_t deadline = 0;   // the clock's reading that ends the running budget; 0: no time bound
-  uint64_t millis = 0;     // the running budget's time, counted from its sure polls' end
-  BudgetClock clock = SteadyMilliseconds;  // read at polls; tests put their own
+  uint32_t started = 0;    // the clock's reading when the running budget began
+  uint32_t millis = 0;     // the running budget's time; 0: no time bound
+  BudgetClock clock = HostTicks;  // read at polls; tests may put their own
   bool running = false;    // a budget is running
   bool spent = false;      // the running budget ran out
   uint32_t endings = 0;    // computations ended by a spent budget since the program started

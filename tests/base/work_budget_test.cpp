@@ -88,21 +88,22 @@ TEST_F(WorkBudgetTest, HeldOffPollsCountButNeverRaise) {
 
 // A clock the tests move by hand: each reading advances it by `step` milliseconds.
 struct HandClock {
-  static inline uint64_t now = 0;
-  static inline uint64_t step = 0;
-  static uint64_t Read() { return now += step; }
+  static inline uint32_t now = 0;
+  static inline uint32_t step = 0;
+  static uint32_t Read() { return now += step; }
 };
 
 class TimedBudgetTest : public WorkBudgetTest {
  protected:
   void SetUp() override {
     WorkBudgetTest::SetUp();
-    HandClock::now = 1000;
+    // Near the end of the clock's range, which it passes: the time is measured across.
+    HandClock::now = 0xFFFFFFFFu - 2500;
     HandClock::step = 0;
     WorkBudgets().clock = HandClock::Read;
   }
   void TearDown() override {
-    WorkBudgets().clock = SteadyMilliseconds;
+    WorkBudgets().clock = HostTicks;
     WorkBudgetTest::TearDown();
   }
   // Polls `limit` times under a budget of `budget` unless it ends first; whether it finished,
@@ -119,14 +120,15 @@ class TimedBudgetTest : public WorkBudgetTest {
   uint64_t polls = 0;
 };
 
-// The wall-time bound: a runaway computation ends once its time is up past its sure polls,
+// The wall-time bound: a runaway computation ends once its time is up and its sure polls spent,
 // long before its polls are spent; one that finishes within its sure polls finishes however
 // slow the machine is; and with a clock that stands still the polls alone end it, as before.
 TEST_F(TimedBudgetTest, TheClockEndsARunawayComputationOnlyPastItsSurePolls) {
   constexpr WorkLimit kLimit{100000, 1000, 3000};
   constexpr uint64_t kForever = 1u << 30;
   const uint32_t timeEndings = WorkBudgets().timeEndings;
-  // Each reading of the clock a second later: the time is up at the third reading.
+  // Each reading of the clock a second later: the time is up at the third reading after the
+  // one that started the budget.
   HandClock::step = 1000;
   EXPECT_FALSE(PollWithin(kLimit, kForever));
   EXPECT_GE(polls, kLimit.surePolls);
