@@ -48,6 +48,18 @@ void ChargeWorkBudget(bool heldOff) {
   if (budget.spent && !heldOff) Fail(kErrWorkBudget);
 }
 
+SharedBudgetTime::SharedBudgetTime() : owns_(!WorkBudgets().sharingTime) {
+  if (!owns_) return;
+  WorkBudgets().sharingTime = true;
+  WorkBudgets().sharedStarted = false;
+}
+
+SharedBudgetTime::~SharedBudgetTime() {
+  if (!owns_) return;
+  WorkBudgets().sharingTime = false;
+  WorkBudgets().sharedStarted = false;
+}
+
 BudgetOwner::BudgetOwner(const WorkLimit& limit) : owns_(!WorkBudgets().running) {
   if (!owns_) return;
   WorkBudgetState& budget = WorkBudgets();
@@ -57,6 +69,13 @@ BudgetOwner::BudgetOwner(const WorkLimit& limit) : owns_(!WorkBudgets().running)
   budget.sureLeft = limit.surePolls;
   budget.millis = limit.millis;
   budget.started = budget.millis != 0 ? budget.clock() : 0;
+  if (budget.millis == 0 || !budget.sharingTime) return;
+  if (budget.sharedStarted) {
+    budget.started = budget.sharedStart;
+  } else {
+    budget.sharedStarted = true;
+    budget.sharedStart = budget.started;
+  }
 }
 
 BudgetOwner::~BudgetOwner() {

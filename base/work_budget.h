@@ -51,6 +51,9 @@ struct WorkBudgetState {
   uint32_t started = 0;    // the clock's reading when the running budget began
   uint32_t millis = 0;     // the running budget's time; 0: no time bound
   BudgetClock clock = HostTicks;  // read at polls; tests may put their own
+  bool sharingTime = false;  // a SharedBudgetTime lives
+  bool sharedStarted = false;  // and a budget under it has begun, at sharedStart
+  uint32_t sharedStart = 0;
   bool running = false;    // a budget is running
   bool spent = false;      // the running budget ran out
   uint32_t endings = 0;    // computations ended by a spent budget since the program started
@@ -77,6 +80,21 @@ template <class Body>
 bool RunWithinBudget(uint64_t polls, Body&& body) {
   return RunWithinBudget(WorkLimit{polls}, static_cast<Body&&>(body));
 }
+
+// While one lives, the budgets run one after another share one time, counted from the start of
+// the first: the integrations of one command (Expand's of an integral and the simplifying after
+// it) end within the time of one, not of each. Each budget keeps its sure polls. Only the
+// outermost one acts.
+class SharedBudgetTime {
+ public:
+  SharedBudgetTime();
+  ~SharedBudgetTime();
+  SharedBudgetTime(const SharedBudgetTime&) = delete;
+  SharedBudgetTime& operator=(const SharedBudgetTime&) = delete;
+
+ private:
+  bool owns_;
+};
 
 // The owner's side of a budget, for RunWithinBudget.
 class BudgetOwner {

@@ -157,6 +157,29 @@ TEST_F(TimedBudgetTest, TheClockEndsARunawayComputationOnlyPastItsSurePolls) {
   EXPECT_LT(kIntegralWorkLimit.surePolls, kIntegralWorkLimit.polls);
 }
 
+// Budgets run one after another under a SharedBudgetTime: the second starts with the time the
+// first used, so once that is up it ends after its sure polls; without one it has its own.
+TEST_F(TimedBudgetTest, BudgetsOneAfterAnotherShareTheirTimeWhereAsked) {
+  constexpr WorkLimit kLimit{100000, 1000, 3000};
+  constexpr uint64_t kForever = 1u << 30;
+  auto firstThenSecond = [&](uint64_t* second) {
+    HandClock::step = 1;
+    EXPECT_TRUE(PollWithin(kLimit, 2000));
+    HandClock::now += 2990;  // the first took nearly all of the time
+    EXPECT_FALSE(PollWithin(kLimit, kForever));
+    *second = polls;
+  };
+  uint64_t shared = 0, alone = 0;
+  {
+    SharedBudgetTime oneCommand;
+    SharedBudgetTime inner;  // only the outermost acts
+    firstThenSecond(&shared);
+  }
+  firstThenSecond(&alone);
+  EXPECT_LE(shared, kLimit.surePolls + 2 * kPollsPerClockReading);
+  EXPECT_GT(alone, 2000u);
+}
+
 // A recursion with large frames and no depth limit of its own: the stack check at its poll stops
 // it with 604 long before the stack is used up.
 int Descend(int depth) {
