@@ -14,6 +14,7 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "base/work_budget.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
@@ -322,6 +323,9 @@ Expanded ExpandObjNoting(ObjHandle e) {
 
 ObjHandle ExpandStep(ObjHandle e) {
   gExpand.count = 0;
+  // An integral Expand leaves is integrated again by the simplifying after it: both within the
+  // time of one integral.
+  SharedBudgetTime oneCommand;
   OwnedObj owner(e);
   Expanded expanded;
   {
@@ -333,6 +337,7 @@ ObjHandle ExpandStep(ObjHandle e) {
 
 ObjHandle MiniExpandStep(ObjHandle e) {
   DeepScope deep(false);
+  SharedBudgetTime oneCommand;
   return AutoSimplify(ExpandObj(AutoSimplify(e)));
 }
 

@@ -11,6 +11,7 @@
 #include "algebra/integrate_rational.h"
 #include "algebra/linear.h"
 #include "algebra/poly_divide.h"
+#include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
 #include "core/builtin_names.h"
@@ -114,6 +115,40 @@ int DegreeIn(ObjHandle x, ObjHandle p) {
   return PolyTerms(list.get()) - 1;
 }
 
+// The common factor of the coefficient lists n and d (borrowed), d's coefficients rational and
+// n's holding names: the product of the factors of d over the rationals that divide n, each as
+// often as it divides both. A factor of d that divides n for names standing for any numbers is
+// one of these, and finding them takes divisions by polynomials of numbers only, where the
+// greatest common divisor by remainders divides by polynomials in the names, whose coefficients
+// grow past what simplifying them can keep up with. Null when there is none.
+ObjHandle CommonFactorOfRationalDenominator(ObjHandle n, ObjHandle d) {
+  OwnedObj factored(
+      SimplifiedOrNull(FactorPolynomial(UnwrapQuietly(CoeffListToExpr(QuietCopy(d))))));
+  if (!factored) return kNoObj;
+  ObjHandle product = factored.get();
+  const int count = IsType(product, '*') ? ChildCount(product) : 1;
+  OwnedObj num(QuietCopy(n)), den(QuietCopy(d)), common;
+  for (int i = 0; i < count; ++i) {
+    ObjHandle factor = IsType(product, '*') ? ChildAt(product, i) : product;
+    if (IsType(factor, '^')) factor = ChildAt(factor, 0);
+    if (!IsPolyInVar(factor)) continue;
+    OwnedObj g(CoeffList(QuietCopy(factor)));
+    // d runs out of the factor after its multiplicity, which ends the loop whatever n is.
+    while (PolyTerms(g.get()) >= 2) {
+      OwnedObj numLeft(DividedExactly(QuietCopy(num.get()), g.get()));
+      OwnedObj denLeft(numLeft ? DividedExactly(QuietCopy(den.get()), g.get()) : kNoObj);
+      if (!denLeft) break;
+      num.reset(CoeffList(numLeft.release()));
+      den.reset(CoeffList(denLeft.release()));
+      OwnedObj part(UnwrapQuietly(CoeffListToExpr(QuietCopy(g.get()))));
+      common.reset(common ? NewProduct(common.release(), part.release()) : part.release());
+    }
+  }
+  if (!common) return kNoObj;
+  common.reset(SimplifiedOrNull(ExpandStep(common.release())));
+  return common ? CoeffList(common.release()) : kNoObj;
+}
+
 // num/den (polynomials in x) with their greatest common divisor divided out: a numerator that
 // shares a factor with the denominator leaves the partial fractions' coefficients undetermined.
 // Both are kept where there is none or the division does not come out.
@@ -122,7 +157,10 @@ void CancelCommonFactor(ObjHandle x, NumeratorDenominator* parts) {
   FindPolyVar(x);
   if (!IsPolyInVar(parts->num.get()) || !IsPolyInVar(parts->den.get())) return;
   OwnedObj n(CoeffList(QuietCopy(parts->num.get()))), d(CoeffList(QuietCopy(parts->den.get())));
-  OwnedObj g(PolyGcd(n.get(), d.get()));
+  const bool namesOverNumbers =
+      HasRationalCoefficients(parts->den.get()) && !HasRationalCoefficients(parts->num.get());
+  OwnedObj g(namesOverNumbers ? CommonFactorOfRationalDenominator(n.get(), d.get())
+                              : PolyGcd(n.get(), d.get()));
   if (!g || PolyTerms(g.get()) < 2) return;
   OwnedObj num(DividedExactly(n.release(), g.get()));
   OwnedObj den(num ? DividedExactly(d.release(), g.get()) : kNoObj);

@@ -112,7 +112,7 @@ ObjHandle IntegralWithinBudget(ObjHandle integral, const std::function<ObjHandle
   OwnedObj owned(integral);
   OwnedObj kept(QuietCopy(integral));
   ObjHandle result = kNoObj;
-  if (!RunWithinBudget(kIntegralBudgetPolls, [&] { result = step(owned.release()); }))
+  if (!RunWithinBudget(kIntegralWorkLimit, [&] { result = step(owned.release()); }))
     return kept.release();
   return result;
 }

@@ -167,16 +167,6 @@ bool SameExponent(ObjHandle a, ObjHandle b) {
   return ExprEqual(ChildAt(a, 1), ChildAt(b, 1));
 }
 
-// Whether the polynomial e (borrowed) has rational coefficients only.
-bool HasRationalCoefficients(ObjHandle e) {
-  OwnedObj list(CoeffList(QuietCopy(e)));
-  for (int i = 0; i < PolyTerms(list.get()); ++i) {
-    OwnedObj c(SimpObj(QuietCopy(PolyCoeff(list.get(), i))));
-    if (!IsRationalNumber(c.get())) return false;
-  }
-  return true;
-}
-
 // The product of the bases of two factors (borrowed), multiplied out by expand and simplified.
 ObjHandle ProductOfBases(ObjHandle a, ObjHandle b, ProductExpander expand) {
   OwnedObj product(NewProduct(QuietCopy(IsType(a, '^') ? ChildAt(a, 0) : a),
@@ -436,6 +426,15 @@ ObjHandle DivideFully(OwnedObj& num, ObjHandle den) {
 }
 
 }  // namespace
+
+bool HasRationalCoefficients(ObjHandle e) {
+  OwnedObj list(CoeffList(QuietCopy(e)));
+  for (int i = 0; i < PolyTerms(list.get()); ++i) {
+    OwnedObj c(SimpObj(QuietCopy(PolyCoeff(list.get(), i))));
+    if (!IsRationalNumber(c.get())) return false;
+  }
+  return true;
+}
 
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand) {
   SavedPolyVar saved;

@@ -10,6 +10,9 @@ namespace zv {
 // multiplying conjugate factors into real quadratics.
 using ProductExpander = ObjHandle (*)(ObjHandle product);
 
+// Whether the polynomial e (borrowed) in the main variable has rational coefficients only.
+bool HasRationalCoefficients(ObjHandle e);
+
 // ∫ num/den d x (nothing consumed), or null when den is not a polynomial in x or num is neither
 // a polynomial in x nor free of it. The main polynomial variable is restored on every way out.
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand);

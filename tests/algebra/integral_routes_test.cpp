@@ -6,6 +6,8 @@
 #include <numbers>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "algebra/expand.h"
 #include "algebra/integrate_rational.h"
@@ -99,10 +101,18 @@ TEST_F(IntegralRoutesTest, APoleOfTheAntiderivativeAtALimitTakesItsValueFromInsi
               2 * std::numbers::pi / std::sqrt(65.0), 1e-13);
 }
 
+// The values of named parameters put in, as numbers.
+using ParameterValues = std::vector<std::pair<const char*, const char*>>;
+
+std::string WithValues(std::string text, const ParameterValues& values) {
+  for (const auto& [name, value] : values)
+    text = std::regex_replace(text, std::regex(std::string("\\b") + name + "\\b"), value);
+  return text;
+}
+
 // The values of the parameters p and q put in, as numbers.
 std::string WithParameters(const std::string& text, const char* p, const char* q) {
-  static const std::regex kP("\\bp\\b"), kQ("\\bq\\b");
-  return std::regex_replace(std::regex_replace(text, kP, p), kQ, q);
+  return WithValues(text, {{"p", p}, {"q", q}});
 }
 
 // Rational integrands with parameters and a repeated linear factor: the quadratic the partial
@@ -173,6 +183,49 @@ RouteRun RunWithPolls(const std::string& text, Route route) {
   run.polls = WorkBudgets().charged - before;
   Poll() = saved;
   return run;
+}
+
+// Rational functions whose numerator holds parameters (declared constants, as a new notebook
+// declares c), over a denominator of numbers factored by hand: both routes answer them by partial fractions within the polls every integral may
+// take whatever the machine's speed. Through Simplify the first once ran the whole budget (26 s
+// in a loaded debug build) while Expand answered it in a twentieth of a second.
+TEST_F(IntegralRoutesTest, ParametersInTheNumeratorOverFactoredNumbersAnswerOnBothRoutes) {
+  const char* const kIntegrands[] = {
+      "(q+c*x+b*x^2+a*x^3)/((x-3)*x*(x+1))",
+      "(q+c*x+b*x^2+a*x^3)/((x-2)*(x+1)*(x+3))",
+      "(a*x^2+q)/(x*(x^2-1))",
+      "(q+c*x)/((x-1)*(x+2)*(x-4))",
+      "(a+b*x+c*x^2)/((x+1)^2*(x-2))",
+      "(q*x^2+a)/((x-1)*(x+2)*(x+4))",
+      "(a*x^2-a+b*x-b)/((x-1)*(x+2)*(x-3))",
+      "(a*x+b)/((x^2+1)*(x-1))",
+  };
+  const ParameterValues kValues[] = {
+      {{"a", "(3/2)"}, {"b", "(-2)"}, {"c", "(5/7)"}, {"q", "(-9/4)"}},
+      {{"a", "(-1/3)"}, {"b", "4"}, {"c", "(-6)"}, {"q", "(11/5)"}},
+  };
+  for (const char* name : {"a", "b", "q"})
+    DeclareKnowledge(DeclareTestName(name, kKindConstant), kClassConstant);
+  for (const char* integrand : kIntegrands) {
+    const std::string integral = std::string("integral((") + integrand + ")*d*x)";
+    const RouteRun runs[] = {
+        RunWithPolls(integral, [this](const std::string& t) { return Simplified(t); }),
+        RunWithPolls(integral, [this](const std::string& t) { return Expanded(t); }),
+    };
+    for (const RouteRun& run : runs) {
+      EXPECT_LT(run.polls, kIntegralWorkLimit.surePolls) << integrand;
+      if (HasIntegral(run.answer)) {
+        ADD_FAILURE() << integrand << " gave " << run.answer;
+        continue;
+      }
+      for (const ParameterValues& values : kValues) {
+        std::string why;
+        EXPECT_TRUE(AntiderivativeAgreesWhereReal(WithValues(integrand, values),
+                                                  WithValues(run.answer, values), &why))
+            << integrand << " gave " << run.answer << ", " << why;
+      }
+    }
+  }
 }
 
 // Powers of a quadratic without real rational roots, over numerators up to a degree past the
