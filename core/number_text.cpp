@@ -152,21 +152,29 @@ void RetypeAsText(ObjType type, ObjHandle obj) {
   Hdr(obj).type = type;
 }
 
+ConvertedNumber ConvertedNumberText(const char* text) {
+  ConvertedNumber number;
+  if (IsShortIntegerText(text)) {
+    std::from_chars(text, text + std::strlen(text), number.integer);
+    number.type = 'i';
+    return number;
+  }
+  number.real = ParseNumberText(text);
+  if (!IsNotFinite(number.real)) number.type = 'r';
+  return number;
+}
+
 ObjType ConvertNumberText(ObjHandle obj) {
   RequireType(obj, 'n', "ConvertNumberText");
-  const char* text = TextPayload(obj);
-  if (IsShortIntegerText(text)) {
-    int32_t value = 0;
-    std::from_chars(text, text + std::strlen(text), value);
+  const ConvertedNumber number = ConvertedNumberText(TextPayload(obj));
+  if (number.type == 'i') {
     Hdr(obj).type = 'i';
-    IntPayload(obj) = value;
-    return 'i';
+    IntPayload(obj) = number.integer;
+  } else if (number.type == 'r') {
+    Hdr(obj).type = 'r';
+    RealPayload(obj) = number.real;
   }
-  double value = ParseNumberText(text);
-  if (IsNotFinite(value)) return 'n';
-  Hdr(obj).type = 'r';
-  RealPayload(obj) = value;
-  return 'r';
+  return number.type;
 }
 
 ObjType IntToNumberText(ObjHandle obj) {

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -33,6 +34,11 @@ namespace zv::test {
 namespace {
 
 constexpr int kGraphMenu = 5;
+
+// Dialogs of one action a person answers with Return before giving up with Escape: a dialog
+// offered again after its answer was refused (Taylor Series with no variable to choose) comes
+// back as a new window each time.
+constexpr int kReturnsBeforeEscape = 10;
 
 // What a person types as a new statement (in the names a new notebook declares).
 constexpr const char* kStatements[] = {
@@ -127,25 +133,6 @@ const char* ActionName(Action action) {
       return "large and small numbers";
   }
   return "?";
-}
-
-// Runs body, answering every dialog it brings up as a person in a hurry does: Return takes what
-// the dialog proposes, and a dialog still up after that is left with Escape.
-void AnsweringDialogs(const std::function<void()>& body) {
-  QTimer timer;
-  win::HWND answered = nullptr;
-  QObject::connect(&timer, &QTimer::timeout, [&answered] {
-    const win::HWND dialog = CurrentDialog();
-    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
-    win::MSG queued;
-    if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
-    PressDialogKey(dialog == answered ? Qt::Key_Escape : Qt::Key_Return);
-    answered = dialog;
-  });
-  timer.setInterval(0);
-  timer.start();
-  body();
-  timer.stop();
 }
 
 std::string TextOf(NotebookDoc& doc) {
@@ -309,6 +296,26 @@ class RandomActions {
 
 }  // namespace
 
+void AnsweringDialogs(const std::function<void()>& body) {
+  QTimer timer;
+  win::HWND answered = nullptr;
+  int returns = 0;
+  QObject::connect(&timer, &QTimer::timeout, [&answered, &returns] {
+    const win::HWND dialog = CurrentDialog();
+    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    win::MSG queued;
+    if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
+    const bool giveUp = dialog == answered || returns >= kReturnsBeforeEscape;
+    if (!giveUp) ++returns;
+    PressDialogKey(giveUp ? Qt::Key_Escape : Qt::Key_Return);
+    answered = dialog;
+  });
+  timer.setInterval(0);
+  timer.start();
+  body();
+  timer.stop();
+}
+
 // The click keeps clear of the last row's bottom: just under a tall row (a fraction) it is a
 // click beside the row's expression, which puts the caret into it.
 void ClickBelowTheRows() {
@@ -340,7 +347,8 @@ void ExpectReadsBackAsSaved(const std::string& where) {
 }
 
 void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder,
-                      ActionKinds kinds) {
+                      ActionKinds kinds, std::ostream* progress) {
+  const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> internalChecks;
   TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
     const std::string shown = text != nullptr ? text : "";
@@ -359,6 +367,10 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
             : kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
     const std::string where = "seed " + std::to_string(seed) + ", action " + std::to_string(n) +
                               " (" + ActionName(action) + ")";
+    if (progress != nullptr)
+      *progress << where << " at "
+                << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+                << " s" << std::endl;
     AnsweringDialogs([&] { actions.Take(action); });
     ASSERT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace zv::test {
@@ -19,9 +21,16 @@ enum class ActionKinds { kStatements, kEvery };
 
 // Starts the program, takes `count` actions chosen by `seed` in its first notebook and ends
 // it; failures are reported through GoogleTest with the seed and the action's number. Files go
-// into folder.
+// into folder. With progress, each action's number, kind and start time (seconds since the seed
+// began) is written there before the action is taken, so a long run shows where it stands.
 void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder,
-                      ActionKinds kinds = ActionKinds::kStatements);
+                      ActionKinds kinds = ActionKinds::kStatements,
+                      std::ostream* progress = nullptr);
+
+// Runs body, answering every dialog it brings up as a person in a hurry does: Return takes what
+// the dialog proposes, and a dialog still up after that is left with Escape, as is every dialog
+// after the first ten of body (a person gives up on a dialog offered again and again).
+void AnsweringDialogs(const std::function<void()>& body);
 
 // The check after every action: the front notebook's text, read back into a notebook of its own
 // and written again, is the same text (where names the action in the failure).

@@ -1,9 +1,11 @@
 // The random actions of tests/shell/app/random_actions.h over many seeds and many actions each:
 // too long for every test run, started by hand (ZV_SEEDS=first-last, ZV_ACTIONS=count; every kind
-// of action unless ZV_EVERY_KIND=0).
+// of action unless ZV_EVERY_KIND=0; ZV_PROGRESS=1 writes every action to standard error before it
+// is taken, so that a run that stops moving shows where).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "tests/shell/app/random_actions.h"
@@ -28,7 +30,8 @@ TEST_F(RandomActionsLong, ManySeeds) {
   const ActionKinds kinds = FromEnvironment("ZV_EVERY_KIND", 1) != 0 ? ActionKinds::kEvery
                                                                     : ActionKinds::kStatements;
   for (int seed = first; seed <= last; ++seed)
-    RunRandomActions(static_cast<uint32_t>(seed), actions, folder_, kinds);
+    RunRandomActions(static_cast<uint32_t>(seed), actions, folder_, kinds,
+                     FromEnvironment("ZV_PROGRESS", 0) != 0 ? &std::cerr : nullptr);
 }
 
 // Seed 71 pastes rows holding a graph's declarations of its ranges into another graph, whose

@@ -15,6 +15,8 @@
 #include "core/statement_record.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/shell/app/random_actions.h"
 #include "tests/support/program_driver.h"
@@ -216,6 +218,44 @@ TEST_F(RandomActionsTest, UndoingAPasteKeepsTheSourcesOfConclusionsInTheNotebook
   ExpectReadsBackAsSaved("the paste brought back");
   EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(pasted));
   EXPECT_TRUE(EachConclusionDependsOnTheRowAbove());
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// Statements typed as a person types them, each ended with Return: numbers with exponents are
+// saved as opening the notebook gives them back.
+TEST_F(RandomActionsTest, TypedExponentsReadBackAsSaved) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  for (const char* typed : {"1E-300", "t*n/1e-300/10+x*2147483648=1.5"}) {
+    ClickBelowTheRows();
+    AnsweringDialogs([&] {
+      TypeText(typed);
+      PressKey(Qt::Key_Return);
+    });
+    Pump();
+    ExpectReadsBackAsSaved(typed);
+  }
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// Taylor Series of an expression with no variable to expand in: the dialog is offered again after
+// each OK (there is no variable to choose), and the person who took its proposal ten times leaves
+// it with Escape: the command ends with no dialog left up.
+TEST_F(RandomActionsTest, ADialogOfferedAgainAndAgainIsLeftWithEscape) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDOK); };
+  ClickBelowTheRows();
+  TypeText("2+3*4");
+  ClickBelowTheRows();
+  SelectWhole(RowsOfType('A').back());
+  AnsweringDialogs([] { ChooseMenu(kComputeMenu, kMenuTaylorSeries); });
+  Pump();
+  EXPECT_EQ(CurrentDialog(), nullptr);
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
