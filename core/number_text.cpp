@@ -152,29 +152,21 @@ void RetypeAsText(ObjType type, ObjHandle obj) {
   Hdr(obj).type = type;
 }
 
-ConvertedNumber ConvertedNumberText(const char* text) {
-  ConvertedNumber number;
-  if (IsShortIntegerText(text)) {
-    std::from_chars(text, text + std::strlen(text), number.integer);
-    number.type = 'i';
-    return number;
-  }
-  number.real = ParseNumberText(text);
-  if (!IsNotFinite(number.real)) number.type = 'r';
-  return number;
-}
-
 ObjType ConvertNumberText(ObjHandle obj) {
   RequireType(obj, 'n', "ConvertNumberText");
-  const ConvertedNumber number = ConvertedNumberText(TextPayload(obj));
-  if (number.type == 'i') {
+  const char* text = TextPayload(obj);
+  if (IsShortIntegerText(text)) {
+    int32_t value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
     Hdr(obj).type = 'i';
-    IntPayload(obj) = number.integer;
-  } else if (number.type == 'r') {
-    Hdr(obj).type = 'r';
-    RealPayload(obj) = number.real;
+    IntPayload(obj) = value;
+    return 'i';
   }
-  return number.type;
+  double value = ParseNumberText(text);
+  if (IsNotFinite(value)) return 'n';
+  Hdr(obj).type = 'r';
+  RealPayload(obj) = value;
+  return 'r';
 }
 
 ObjType IntToNumberText(ObjHandle obj) {

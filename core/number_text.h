@@ -32,14 +32,6 @@ bool IsAllNines(const char* text);
 // Only digits, at most 9 of them: a value that an 'i' holds exactly.
 bool IsShortIntegerText(const char* text);
 
-// What a number text becomes when converted: 'i' with `integer` (short integer text), 'r' with
-// `real` (other finite values), or 'n' (it stays a number text).
-struct ConvertedNumber {
-  ObjType type = 'n';
-  int32_t integer = 0;
-  double real = 0;
-};
-ConvertedNumber ConvertedNumberText(const char* text);
 // 'n' to 'i' (short integer text) or 'r' (other finite values); stays 'n' otherwise. Returns
 // the new type.
 ObjType ConvertNumberText(ObjHandle obj);

@@ -199,41 +199,25 @@ void TextKeywordForm(ObjHandle obj) {
   TextKeyword(obj, keyword);
 }
 
-namespace {
-
-void PutInteger(long n) { CurrentTextWriter().out.printf("%-1ld", n); }
-
-void PutReal(double x) {
-  char text[kNumberBufferSize];
-  FormatReal(x, text, true, CurrentTextWriter().modes.roundNumbers ? 0 : 1);
-  Put(text);
-}
-
-}  // namespace
-
 void TextInteger(ObjHandle obj) {
-  PutInteger(static_cast<long>(IntPayload(obj)));
+  CurrentTextWriter().out.printf("%-1ld", static_cast<long>(IntPayload(obj)));
   PollInterrupt();
 }
 
 void TextReal(ObjHandle obj) {
-  PutReal(RealPayload(obj));
+  char text[kNumberBufferSize];
+  FormatReal(RealPayload(obj), text, true, CurrentTextWriter().modes.roundNumbers ? 0 : 1);
+  Put(text);
   PollInterrupt();
 }
 
-// A typed number is written as the integer or real it becomes when the notebook is encoded, as
-// opening it does: the text read back then writes the same ("1E-300" typed is written 1e-300,
-// ".50" 0.5). A number text that stays one (too large for a real) is written as typed, its
-// exponent mark as 'E' and a "0" before a leading decimal point; an exponent still without
-// digits ("6E", "6E+") is left out: it adds nothing to the number, and written it would take the
-// sign of the term after it ("6E+x" reads back as 6E+ times x).
+// A typed number: its exponent mark as 'E', and a "0" before a leading decimal point. An
+// exponent still without digits ("6E", "6E+") is left out: it adds nothing to the number, and
+// written it would take the sign of the term after it ("6E+x" reads back as 6E+ times x).
 void TextNumberText(ObjHandle obj) {
   char text[kObjTextSize];
   std::memcpy(text, TextPayload(obj), kObjTextSize);
   text[kObjTextSize - 1] = '\0';
-  const ConvertedNumber number = ConvertedNumberText(text);
-  if (number.type == 'i') return PutInteger(number.integer);
-  if (number.type == 'r') return PutReal(number.real);
   if (char* mark = std::strchr(text, kExponentMark)) {
     const char* digits = mark[1] == '+' || mark[1] == '-' ? mark + 2 : mark + 1;
     *mark = *digits == '\0' && mark != text ? '\0' : 'E';

@@ -63,7 +63,6 @@ struct ExprCase {
 
 TEST_F(TextOperationTest, ExpressionsMatchGolden) {
   const char exponentText[] = {'1', '.', '5', kExponentMark, '3', '\0'};
-  const char hugeText[] = {'1', '.', '5', kExponentMark, '4', '0', '0', '\0'};
   const char symbolName[] = {'x', '\xB1', '\0'};
   const char typedSymbolName[] = {'x', '\xB9', '\0'};  // typed as 'p
   const std::vector<ExprCase> cases = {
@@ -113,8 +112,6 @@ TEST_F(TextOperationTest, ExpressionsMatchGolden) {
       {"reals", [] { return NodeOf('+', {NewReal(0.1), NewReal(1e-20), NewReal(123456.75)}); }},
       {"leading dot", [] { return NumberText(".5"); }},
       {"exponent mark", [&] { return NumberText(exponentText); }},
-      {"beyond a real", [&] { return NumberText(hugeText); }},
-      {"integer text", [] { return NumberText("007"); }},
       {"names", [&] { return Parse("'x*alpha"); }},
       {"symbol without letter", [&] { return NewName(symbolName); }},
       {"symbol a letter types", [&] { return NewName(typedSymbolName); }},

@@ -253,24 +253,5 @@ TEST_F(RoundTripTest, WhatOpensSavesAndWhatCannotBeSavedIsRefusedWhenOpened) {
   EXPECT_GT(refused, 0);
 }
 
-// Numbers typed and not yet encoded are saved as the numbers opening makes of them: written, read
-// back (opening encodes the notebook) and written again, the text is the same. An exponent typed
-// with a capital or a small e, more digits than a real keeps, a leading point, leading zeros and a
-// number beyond a real, which stays as typed.
-TEST_F(RoundTripTest, TypedNumbersAreSavedAsOpeningGivesThemBack) {
-  static constexpr const char* kTyped[] = {"1E-300", "2.5e3",  "1.0000000000000001E299",
-                                           ".50",    "007",    "1234567890123",
-                                           "6E+",    "1E400",  "y=x/1e-300+1.5"};
-  for (const char* typed : kTyped) Type(std::string("{Stmt}") + typed);
-  const std::string first = Written(view_);
-  NotebookView* read = Reopen(first);
-  ASSERT_NE(read, nullptr) << first;
-  EXPECT_EQ(Written(read), first);
-  for (const char* written : {"~A(1e-300)", "~A(2500)", "~A(1.0000000000000001e299)", "~A(0.5)",
-                              "~A(7)", "~A(1234567890123)", "~A(6)", "~A(1E400)",
-                              "~A(y=x/1e-300+1.5)"})
-    EXPECT_NE(first.find(written), std::string::npos) << written << "\n" << first;
-}
-
 }  // namespace
 }  // namespace zv::test
