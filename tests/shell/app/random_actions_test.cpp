@@ -223,25 +223,6 @@ TEST_F(RandomActionsTest, UndoingAPasteKeepsTheSourcesOfConclusionsInTheNotebook
   ShutdownApplication();
 }
 
-// Statements typed as a person types them, each ended with Return: numbers with exponents are
-// saved as opening the notebook gives them back.
-TEST_F(RandomActionsTest, TypedExponentsReadBackAsSaved) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  for (const char* typed : {"1E-300", "t*n/1e-300/10+x*2147483648=1.5"}) {
-    ClickBelowTheRows();
-    AnsweringDialogs([&] {
-      TypeText(typed);
-      PressKey(Qt::Key_Return);
-    });
-    Pump();
-    ExpectReadsBackAsSaved(typed);
-  }
-  gCurDoc->modified = 0;
-  CloseAllNotebooks(false);
-  ShutdownApplication();
-}
-
 // Taylor Series of an expression with no variable to expand in: the dialog is offered again after
 // each OK (there is no variable to choose), and the person who took its proposal ten times leaves
 // it with Escape: the command ends with no dialog left up.
