@@ -174,11 +174,16 @@ ObjHandle SimpFunctionCall(ObjHandle e) {
   return GetBuiltinId(f) != 0 ? CancelInverseCall(owner.release()) : owner.release();
 }
 
+// A factorial of an integer is worked out while its value is one of the engine's integers; past
+// them (13! and up) it stays as written, exact where its decimal would not be (Calculate gives
+// the decimal).
 ObjHandle SimpFactorial(ObjHandle e) {
   OwnedObj owner(e);
   if (IsType(WithoutNegation(ChildAt(e, 0)), 'i')) {
     Complex value{};
-    if (TryCalcComplex(e, value) && std::isfinite(value.re)) return NewReal(value.re);
+    int32_t integer = 0;
+    if (TryCalcComplex(e, value) && std::isfinite(value.re) && SnapsToInt(value.re, integer))
+      return NewInt(integer);
   }
   SetChild0(e, SimplifiedChild(e, 0));
   return owner.release();

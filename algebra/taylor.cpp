@@ -1,5 +1,10 @@
 #include "algebra/taylor.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
 #include "algebra/deriv.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
@@ -7,6 +12,7 @@
 #include "algebra/name_list.h"
 #include "algebra/name_queries.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/rational_number.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "base/alerts.h"
@@ -31,12 +37,85 @@ bool HoldsDecimal(ObjHandle e) {
   return false;
 }
 
-// The coefficient f^(i)(a) / i!. The engine's integers end at 2^31, so a value whose factorials
-// or derivatives pass that (13! and up) is worked out in decimals; for a function written without
-// decimals, a coefficient that comes out a decimal is given as the fraction it is within rounding
-// (1/13, not 0.0769230769230769), where it has one of modest size.
+// The engine's largest integer.
+constexpr int64_t kEngineIntMax = std::numeric_limits<int32_t>::max();
+// Integers a double holds exactly.
+constexpr double kExactDoubleIntegers = 9007199254740992.0;  // 2^53
+
+// An exact number p/q (q > 0): an integer, a real with a whole value the double holds exactly (a
+// derivative whose value passed the engine's integers), a quotient of those, possibly negated.
+bool ExactNumber(ObjHandle e, int64_t& p, int64_t& q) {
+  switch (TypeOf(e)) {
+    case 'i':
+      p = IntPayload(e);
+      q = 1;
+      return true;
+    case 'r': {
+      const double v = GetRealValue(e);
+      if (!(std::fabs(v) < kExactDoubleIntegers) || v != std::floor(v)) return false;
+      p = static_cast<int64_t>(v);
+      q = 1;
+      return true;
+    }
+    case '-':
+      if (ChildCount(e) != 1 || !ExactNumber(ChildAt(e, 0), p, q)) return false;
+      p = -p;
+      return true;
+    case '/': {
+      int64_t pd = 0, qd = 0;
+      if (!ExactNumber(ChildAt(e, 0), p, q) || !ExactNumber(ChildAt(e, 1), pd, qd) || pd == 0)
+        return false;
+      // (p/q) / (pd/qd), each part well inside 2^53 for the factors below to stay exact.
+      if (std::fabs(static_cast<double>(p) * static_cast<double>(qd)) >= kExactDoubleIntegers ||
+          std::fabs(static_cast<double>(q) * static_cast<double>(pd)) >= kExactDoubleIntegers)
+        return false;
+      p *= qd;
+      q *= pd;
+      if (q < 0) {
+        p = -p;
+        q = -q;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// p/q / i! exactly: the fraction reduced when its denominator is one of the engine's integers,
+// else p over q times the factorial i! written as such (1/13!, not 1.6059e-10), which
+// simplification keeps. Null when p or q is past the engine's integers.
+ObjHandle ExactOverFactorial(int64_t p, int64_t q, int i) {
+  const int64_t sign = p < 0 ? -1 : 1;
+  int64_t num = p * sign, den = q;
+  bool fits = true;
+  for (int k = 2; k <= i && fits; ++k) {
+    const int64_t g = std::gcd(num, static_cast<int64_t>(k));
+    num /= g;
+    den *= k / g;
+    fits = den <= kEngineIntMax;
+  }
+  if (fits && num <= kEngineIntMax) {
+    const int32_t n = static_cast<int32_t>(num), d = static_cast<int32_t>(den);
+    ObjHandle fraction = NewRationalNumber(n, d);
+    return sign < 0 ? NewNegation(fraction) : fraction;
+  }
+  if (p * sign > kEngineIntMax || q > kEngineIntMax) return kNoObj;
+  ObjHandle factorial = NewUnary('!', NewInt(i));
+  ObjHandle denominator = q == 1 ? factorial : NewProduct(NewInt(static_cast<int32_t>(q)), factorial);
+  ObjHandle fraction = NewQuotient(NewInt(static_cast<int32_t>(p * sign)), denominator);
+  return sign < 0 ? NewNegation(fraction) : fraction;
+}
+
+// The coefficient f^(i)(a) / i!. The engine's integers end at 2^31 (13! is past them): for a
+// function written without decimals, a coefficient whose value is an exact number is worked out
+// exactly, as a reduced fraction or over the factorial i! itself; otherwise a coefficient that
+// comes out a decimal is given as the fraction it is within rounding, where it has one of modest
+// size.
 ObjHandle TaylorCoefficient(ObjHandle valueHandle, int i, bool exact) {
-  OwnedObj value(valueHandle);
+  OwnedObj value(SimpObj(valueHandle));
+  int64_t p = 0, q = 1;
+  if (exact && ExactNumber(value.get(), p, q))
+    if (ObjHandle coefficient = ExactOverFactorial(p, q, i)) return SimpObj(coefficient);
   OwnedObj factorial(NewUnary('!', NewInt(i)));
   OwnedObj coefficient(SimpObj(NewQuotient(value.release(), factorial.release())));
   ObjHandle number = coefficient.get();

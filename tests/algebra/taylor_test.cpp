@@ -79,8 +79,8 @@ TEST_F(TaylorTest, SeriesOfEachForm) {
   for (const Case& c : cases) EXPECT_EQ(Expanded(c.text, c.terms), c.expected) << c.text;
 }
 
-// Coefficients that are small fractions stay fractions past the order where i! and the
-// derivatives leave the range of exact integers (13! and up).
+// An exact series stays exact past the order where i! and the derivatives leave the range of
+// exact integers (13! and up): small fractions stay fractions, others keep the factorial.
 TEST_F(TaylorTest, ExactSeriesStaysExactAtHighOrders) {
   struct Case {
     const char* text;
@@ -90,6 +90,13 @@ TEST_F(TaylorTest, ExactSeriesStaysExactAtHighOrders) {
       {"ln(1+x)", 16,
        "(1/15)*x^15-(1/14)*x^14+(1/13)*x^13-(1/12)*x^12+(1/11)*x^11-(1/10)*x^10+(1/9)*x^9-"
        "(1/8)*x^8+(1/7)*x^7-(1/6)*x^6+(1/5)*x^5-(1/4)*x^4+(1/3)*x^3-(1/2)*x^2+x"},
+      // Past the engine's integers, the coefficient is written over the factorial.
+      {"exp(x)", 14,
+       "x^13/13!+(1/479001600)*x^12+(1/39916800)*x^11+(1/3628800)*x^10+(1/362880)*x^9+"
+       "(1/40320)*x^8+(1/5040)*x^7+(1/720)*x^6+(1/120)*x^5+(1/24)*x^4+(1/6)*x^3+(1/2)*x^2+x+1"},
+      {"sin(x)", 16,
+       "-(x^15/15!)+x^13/13!-(1/39916800)*x^11+(1/362880)*x^9-(1/5040)*x^7+(1/120)*x^5-"
+       "(1/6)*x^3+x"},
       // A function written with decimals keeps them.
       {"ln(1+0.5*x)", 3, "-(0.125*x^2)+0.5*x"},
   };

@@ -149,6 +149,40 @@ TEST_F(EngineDialogs, TaylorSeriesSettingsFromTheComputeMenu) {
   EXPECT_EQ(texts[1], "y=x");
 }
 
+// An exact series stays exact at every order, past 13!, which the engine's integers do not hold:
+// the coefficients are fractions while their denominators are integers of the engine, and over
+// the factorial itself beyond.
+TEST_F(EngineDialogs, AnExactTaylorSeriesStaysExactAtEveryOrder) {
+  struct Case {
+    const char* typed;
+    const char* order;
+    const char* expected;
+  } cases[] = {
+      {"y=sin(x)", "15",
+       "y=-(x^15/15!)+x^13/13!-(1/39916800)*x^11+(1/362880)*x^9-(1/5040)*x^7+"
+       "(1/120)*x^5-(1/6)*x^3+x"},
+      {"y=cos(x)", "14",
+       "y=-(x^14/14!)+(1/479001600)*x^12-(1/3628800)*x^10+(1/40320)*x^8-(1/720)*x^6+"
+       "(1/24)*x^4-(1/2)*x^2+1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeText(c.typed);
+    const auto rightSide = [] {
+      const SelEntry& entry = gCurDoc->selection.entries[0];
+      return entry.obj && !IsCaretCode(entry.range) && ParentOf(entry.obj) &&
+             TypeOf(ParentOf(entry.obj)) == '=' && IndexInParent(entry.obj) == 1;
+    };
+    for (int k = 0; k < 6 && !rightSide(); ++k) DoMenuCommand(kMenuSelectOut);
+    ASSERT_TRUE(rightSide());
+    Scripted({[&] { test::TypeOver(kTaylorOrderEdit, c.order); }, [] { test::ClickItem(win::IDOK); }},
+             [] { DoMenuCommand(kMenuTaylorSeries); });
+    Pump();
+    EXPECT_EQ(Statements().back(), c.expected);
+    test::PressKey(Qt::Key_Return);
+  }
+}
+
 TEST_F(EngineDialogs, BigExpandAsksAndRemembersOnlyWhatItWasTold) {
   OwnedObj expr(test::Parse("(a+b)^99"));
   uint8_t remembered = 0;
