@@ -198,6 +198,7 @@ class OpenRunning {
   ~OpenRunning() {
     OpeningView() = outerView_;
     Poll().serveWindows = outerServing_;
+    View().OpenEnds();
   }
   OpenRunning(const OpenRunning&) = delete;
   OpenRunning& operator=(const OpenRunning&) = delete;

@@ -103,12 +103,15 @@ bool PaintWaitsForTheOpen(const PaneWidget& pane) {
   return true;
 }
 
-void RunWhatWaitedForTheOpen() {
+void PaintWhatWaitedForTheOpen() {
   OpenServing& state = Serving();
-  if (ViewBeingOpened() != nullptr) return;
   if (state.heldPaint != nullptr && win::IsWindow(state.heldPaint)) win::InvalidateRect(state.heldPaint, nullptr, 1);
   state.heldPaint = nullptr;
-  if (state.commands.empty()) return;
+}
+
+void RunWhatWaitedForTheOpen() {
+  OpenServing& state = Serving();
+  if (ViewBeingOpened() != nullptr || state.commands.empty()) return;
   const std::vector<win::WPARAM> commands = std::move(state.commands);
   state.commands.clear();
   for (const win::WPARAM command : commands)

@@ -27,8 +27,10 @@ void ServeWindowsWhileOpening();
 bool DeferCommandWhileOpening(win::WPARAM command);
 // Whether the pane shows the notebook being opened, which is painted once it is read.
 bool PaintWaitsForTheOpen(const PaneWidget& pane);
+// The open has ended: the window whose paint waited, if it stands, is painted whole.
+void PaintWhatWaitedForTheOpen();
 // Once no open runs (the main loop calls it): the commands chosen meanwhile are posted, in the
-// order chosen, and the window whose paint waited is painted whole.
+// order chosen.
 void RunWhatWaitedForTheOpen();
 
 }  // namespace zv

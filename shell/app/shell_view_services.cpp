@@ -77,6 +77,7 @@ bool ShellViewServices::GetWindowPlacement(NotebookView* view, WindowPlacement& 
 
 void ShellViewServices::OpenBegins() { NoteOpenBegins(); }
 void ShellViewServices::OpenStopped() { ForgetKeysTypedForTheOpen(); }
+void ShellViewServices::OpenEnds() { PaintWhatWaitedForTheOpen(); }
 
 bool ShellViewServices::RouteCommand(int code) {
   RunCommand(code);

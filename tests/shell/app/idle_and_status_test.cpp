@@ -447,6 +447,8 @@ TEST_F(BetweenCommands, ALongOpenAnswersTheMenusAScrollAndKeysAndEscapeStopsIt) 
       statementsRead = statements.size();
       EXPECT_GE(statementsRead, 4000u);
       EXPECT_FALSE(opened->doc->modified);
+      // Its window, left unpainted while it was read, shows it.
+      test::ExpectNoStalePixels();
     } else {
       EXPECT_EQ(statements.size(), statementsRead + 1);
       EXPECT_EQ(statements.back(), c.keys);
