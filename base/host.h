@@ -153,12 +153,17 @@ class Host {
   virtual std::tm LocalTime() = 0;
 
   // Keyboard state for the interrupt poll: the key state as of the last message handled (top bit
-  // set when down, low bit when toggled), the key state now, and the first queued key message.
+  // set when down, low bit when toggled), the key state now, and the first queued key message
+  // (an Escape press queued behind other keys counts as the first).
   virtual int16_t KeyState(int virtualKey) = 0;
   virtual int16_t AsyncKeyState(int virtualKey) = 0;
   virtual bool PeekKeyMessage(KeyMessage& message) = 0;
   // Looks at the message queue without removing anything (keeps the program responsive).
   virtual void PeekAnyMessage() = 0;
+  // Lets the windows answer between the steps of long work that asked for it (an open; see
+  // PollState::serveWindows): their paints, menus and scrolls, never anything that reaches the
+  // work's own records. Raises nothing.
+  virtual void ServeWindows() {}
   // Whether a key or mouse button was pressed since the last call (a press posted to the queue
   // since then and still waiting there: nothing is removed; releases do not count), and whether
   // one of those presses is Escape.

@@ -52,6 +52,7 @@ void PollCharging(bool charge) {
       return;
     }
     case 2:
+      if (poll.serveWindows) host.ServeWindows();
       return;
     default:
       // Escape already down as of the last message handled was pressed before this work began.

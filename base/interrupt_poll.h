@@ -1,5 +1,6 @@
 // The interrupt poll: every long loop calls PollInterrupt, which, once a busy stretch has lasted
-// 350 ms, shows the wait cursor and looks now and then for Escape, raising 594 once per stretch.
+// 350 ms, shows the wait cursor and looks now and then for Escape, raising 594 once per stretch;
+// during an open it also lets the windows answer meanwhile.
 // Each poll also charges the running work budget (base/work_budget.h; the poll of a record
 // copied or freed charges an eighth of a poll) and, unless held off, raises 604 when the
 // engine's stack is nearly used up (base/engine_stack.h).
@@ -19,6 +20,9 @@ struct PollState {
   uint32_t startTicks = 0;
   bool escapeReported = false;
   bool keyWhilePolling = false; // a key other than Escape was seen queued
+  // Set while an open runs: between its looks for Escape the poll lets the host serve the
+  // windows (Host::ServeWindows), so that a long open leaves them answering.
+  bool serveWindows = false;
   // Fault injection for tests: when not 0, the poll this many polls from now raises 594 as a
   // held Escape would (counting only polls that are not held off).
   uint32_t failAfterPolls = 0;

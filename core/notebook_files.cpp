@@ -16,6 +16,7 @@
 #include "base/errors.h"
 #include "base/file_errors.h"
 #include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "base/path_shown.h"
 #include "base/system_utils.h"
 #include "core/builtin_names.h"
@@ -178,6 +179,45 @@ NotebookView* OpenCopyAsNotebook(const std::string& copy, const char* path) {
   return view;
 }
 
+// The open that runs: the view it reads into, kept here while the open lasts.
+NotebookView*& OpeningView() {
+  static NotebookView* view = nullptr;
+  return view;
+}
+
+// An open's lifetime, from its view's making: the view is the one being opened and the poll
+// serves the windows meanwhile.
+class OpenRunning {
+ public:
+  explicit OpenRunning(NotebookView* view)
+      : outerView_(OpeningView()), outerServing_(Poll().serveWindows) {
+    OpeningView() = view;
+    Poll().serveWindows = true;
+    View().OpenBegins();
+  }
+  ~OpenRunning() {
+    OpeningView() = outerView_;
+    Poll().serveWindows = outerServing_;
+    View().OpenEnds();
+  }
+  OpenRunning(const OpenRunning&) = delete;
+  OpenRunning& operator=(const OpenRunning&) = delete;
+
+ private:
+  NotebookView* outerView_;
+  bool outerServing_;
+};
+
+// Closes the window of a view whose open failed: from then on no open runs in it.
+void CloseFailedOpen(NotebookView* view) {
+  if (OpeningView() == view) {
+    OpeningView() = nullptr;
+    Poll().serveWindows = false;
+    View().OpenStopped();
+  }
+  delete view;
+}
+
 // The empty slot of the root's last proposition, when that is an assumption of one.
 ObjHandle TrailingEmptySlot(ObjHandle root) {
   if (PropCount(root) == 0) return kNoObj;
@@ -195,6 +235,8 @@ bool PathsEqual(const char* a, const char* b) {
       return false;
   return *a == *b;
 }
+
+NotebookView* ViewBeingOpened() { return OpeningView(); }
 
 NotebookView* FindViewOfPath(const char* path) {
   PtrList& views = ViewList();
@@ -227,6 +269,7 @@ NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
   WindowRecord window{};
   ReadNotebookHeader(name, address, window);
   NotebookView* view = NewNotebookDocAndView(path, asCopy);
+  const OpenRunning running(view);
   std::memcpy(view->doc->authorName, name, sizeof name);
   std::memcpy(view->doc->authorAddress, address, sizeof address);
   View().PlaceNewView(view, window.top, window.left, window.bottom, window.right);
@@ -253,7 +296,7 @@ NotebookView* ReadNotebookOrClose(NotebookView* view) {
   doc->modified = 0;
   ClearCurrentNotebook();
   if (failure == 0 || gForceOpen) return view;
-  delete view;
+  CloseFailedOpen(view);
   AlertById(failure);
   return nullptr;
 }
@@ -279,14 +322,14 @@ bool FinishOpenedView(NotebookView* view) {
   // Escape stops an open whole: the notebook's window goes, as when Escape stops its reading.
   if (written == kErrUserInterrupt) {
     ClearCurrentNotebook();
-    delete view;
+    CloseFailedOpen(view);
     AlertById(kErrUserInterrupt);
     return false;
   }
   if (failure != 0 && !tooDeep) AlertById(failure);
   if (tooDeep && !gForceOpen) {
     ClearCurrentNotebook();
-    delete view;
+    CloseFailedOpen(view);
     AlertById(kErrTooDeepToSave);
     return false;
   }

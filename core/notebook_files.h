@@ -24,6 +24,11 @@ constexpr int kStrOpenKeptCopy = 908;
 constexpr uint64_t kAutosaveThreshold = 10000;
 constexpr char kTemplateName[] = "NewNote.zvn";
 
+// The notebook an open is reading and encoding, null when none runs. Its window shows nothing
+// and takes nothing until the open ends; meanwhile the open's poll lets the other windows answer
+// (PollState::serveWindows).
+NotebookView* ViewBeingOpened();
+
 // Whether two paths name the same file, compared without regard to letter case.
 bool PathsEqual(const char* a, const char* b);
 // The view already showing path, or null.

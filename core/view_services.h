@@ -112,6 +112,12 @@ class ViewServices {
   virtual void PlaceNewView(NotebookView*, int32_t /*top*/, int32_t /*left*/, int32_t /*bottom*/,
                             int32_t /*right*/) {}
   virtual void RenameViewWindow(NotebookView*) {}
+  // An open begins reading into a view's window; one that was stopped or failed closes it (the
+  // keys typed meanwhile for the notebook it would have opened go with it); an open ends either
+  // way (its window, if it stands, is painted whole).
+  virtual void OpenBegins() {}
+  virtual void OpenStopped() {}
+  virtual void OpenEnds() {}
 
   // The window of a notebook view; false when the view has no window.
   virtual bool GetWindowPlacement(NotebookView*, WindowPlacement&) { return false; }

@@ -38,6 +38,12 @@ bool InputMethodInUse();
 
 // Drops the queued key messages of one virtual key (a key that has done its job elsewhere).
 void ForgetKeyMessages(int virtualKey);
+// Whether a press of the key waits anywhere in the queue, behind other keys too.
+bool KeyPressQueued(int virtualKey);
+// The number of the last input posted, and the dropping of every key message posted after the
+// input of that number (keys typed for something that went).
+uint64_t LastInputNumber();
+void ForgetKeysPostedAfter(uint64_t number);
 
 // The presses (key-downs and mouse-button downs) still queued that were posted after input
 // number `since`, which then becomes the number of the last input posted: whether there is any,

@@ -48,6 +48,10 @@ int gQuitCode = 0;
 DWORD (*gTickClock)() = nullptr;  // a test's clock in place of the real one
 uint64_t gLastInputNumber = 0;
 MSG gLastMessage;
+MessageGate gGate = nullptr;
+
+// Whether the gate, when set, lets a loop take the message now.
+bool PassesGate(const MSG& message, bool gated) { return !gated || gGate == nullptr || gGate(message); }
 
 bool WindowMatches(HWND filter, HWND window) {
   if (filter == nullptr) return true;
@@ -69,11 +73,14 @@ Timer* FindTimer(HWND window, UINT_PTR id) {
   return nullptr;
 }
 
-// Looks for the next message without letting Qt deliver anything.
-bool PeekQueue(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+// Looks for the next message without letting Qt deliver anything; `gated`, it passes over what
+// the message gate holds back.
+bool PeekQueue(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool gated) {
   for (auto it = gQueue.begin(); it != gQueue.end(); ++it) {
     const HWND target = TargetOf(*it);
     if (!WindowMatches(filter, target) || !InRange(it->message.message, first, last)) continue;
+    // The gate judges a message by the window it was posted to.
+    if (!PassesGate(it->message, gated)) continue;
     Queued queued = *it;
     queued.message.hwnd = target;
     if (remove) {
@@ -99,8 +106,9 @@ bool PeekQueue(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     const DWORD now = Now();
     for (Timer& timer : gTimers) {
       if (static_cast<int32_t>(now - timer.due) < 0 || !WindowMatches(filter, timer.window)) continue;
-      if (out != nullptr)
-        *out = MSG{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure), now, {}, 0};
+      const MSG due{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure), now, {}, 0};
+      if (!PassesGate(due, gated)) continue;
+      if (out != nullptr) *out = due;
       if (remove) timer.due = now + timer.period;
       return true;
     }
@@ -123,6 +131,8 @@ int NextTimerWait() {
 }  // namespace
 
 void SetTickClock(DWORD (*clock)()) { gTickClock = clock; }
+
+void SetMessageGate(MessageGate gate) { gGate = gate; }
 
 DWORD Now() {
   if (gTickClock != nullptr) return gTickClock();
@@ -180,6 +190,24 @@ void ForgetKeyMessages(int virtualKey) {
                                        q.message.wParam == static_cast<WPARAM>(virtualKey);
                               }),
                gQueue.end());
+}
+
+uint64_t LastInputNumber() { return gLastInputNumber; }
+
+void ForgetKeysPostedAfter(uint64_t number) {
+  gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(),
+                              [&](const Queued& q) {
+                                return q.input && q.number > number &&
+                                       InRange(q.message.message, WM_KEYFIRST, WM_KEYLAST);
+                              }),
+               gQueue.end());
+}
+
+bool KeyPressQueued(int virtualKey) {
+  return std::any_of(gQueue.begin(), gQueue.end(), [&](const Queued& q) {
+    return (q.message.message == WM_KEYDOWN || q.message.message == WM_SYSKEYDOWN) &&
+           q.message.wParam == static_cast<WPARAM>(virtualKey);
+  });
 }
 
 namespace {
@@ -252,7 +280,8 @@ void PostQuitMessage(int code) {
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   PumpQt();
   MSG found;
-  if (!PeekQueue(&found, window, first, last, (remove & PM_REMOVE) != 0)) return 0;
+  const bool removing = (remove & PM_REMOVE) != 0;
+  if (!PeekQueue(&found, window, first, last, removing, removing)) return 0;
   gLastMessage = found;
   if (message != nullptr) *message = found;
   return 1;
@@ -274,7 +303,7 @@ BOOL WaitMessage() {
     return timer;
   }();
   PumpQt();
-  while (!PeekQueue(nullptr, nullptr, 0, 0, false)) {
+  while (!PeekQueue(nullptr, nullptr, 0, 0, false, true)) {
     const int wait = NextTimerWait();
     if (wait >= 0) wake->start(wait);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

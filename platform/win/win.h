@@ -457,6 +457,13 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 // Waits until a message is there (posted, painted, a timer due, or the quit).
 BOOL WaitMessage();
+// While long work serves the windows from inside itself, a gate holds back what must wait for
+// the work's end: PeekMessage with PM_REMOVE, GetMessage and WaitMessage pass over the posted and
+// input messages and the timers it refuses, which stay queued in order for the loops that run
+// afterwards; peeks that remove nothing still see them, and paints and the quit are never held.
+// Null takes the gate away.
+using MessageGate = bool (*)(const MSG& message);
+void SetMessageGate(MessageGate gate);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 UINT RegisterWindowMessage(const char* name);

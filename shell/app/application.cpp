@@ -52,6 +52,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/open_serving.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_commands.h"
@@ -151,7 +152,9 @@ void OpenMenuAt(win::HWND window, int x) {
     if (item == nullptr || !item->submenu) return;
     win::POINT below{extents[i].first, kMenuBarHeight};
     win::ClientToScreen(window, &below);
-    UpdateMenuChecks();  // the items as they stand now (Undo and Redo follow every key)
+    // The items as they stand now (Undo and Redo follow every key); while an open runs, as they
+    // stood before it, since the notebook being read has no state to show yet.
+    if (ViewBeingOpened() == nullptr) UpdateMenuChecks();
     const int id = TrackPopupMenu(*item->submenu, below, App().frame);
     if (id != 0) win::SendMessage(App().frame, win::WM_COMMAND, static_cast<win::WPARAM>(id), 0);
     return;
@@ -186,12 +189,15 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
         for (int i = 0; i < bar->Count(); ++i) titles.push_back(MenuTitle(bar->ItemAt(i)->text));
       return PaintStrip(window, titles, true);
     }
+    // While an open runs, the buttons of its maximised window wait with it: only the menus open.
     case win::WM_LBUTTONDOWN:
-      if (!PressDocumentControl(window, App().client, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)}))
+      if (ViewBeingOpened() != nullptr ||
+          !PressDocumentControl(window, App().client, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)}))
         OpenMenuAt(window, win::GET_X_LPARAM(lParam));
       return 0;
     case win::WM_MOUSEMOVE:
     case win::WM_LBUTTONUP:
+      if (ViewBeingOpened() != nullptr) return 0;
       TrackDocumentControl(window, App().client, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)},
                            message == win::WM_LBUTTONUP);
       return 0;
@@ -279,6 +285,7 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       LayoutFrame(win::LOWORD(static_cast<uintptr_t>(lParam)), win::HIWORD(static_cast<uintptr_t>(lParam)));
       return 0;
     case win::WM_COMMAND: {
+      if (DeferCommandWhileOpening(wParam)) return 0;
       // The active notebook runs menu commands; with none, only the file commands that need no
       // notebook run.
       if (win::HWND child = ActiveNotebookWindow()) {
@@ -422,8 +429,9 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_COMMAND:
       return DoMenuCommand(win::LOWORD(wParam)) ? 0 : 1;
     case win::WM_PAINT:
-      // While "Print Wide?" is up the notebook is laid out for the printer: the pane waits.
-      if (CurrentPrintJob().printWide) {
+      // While "Print Wide?" is up the notebook is laid out for the printer, and while its open
+      // runs the notebook is not read yet: the pane waits.
+      if (CurrentPrintJob().printWide || PaintWaitsForTheOpen(*pane)) {
         win::ValidateRect(window, nullptr);
         return 0;
       }
@@ -639,6 +647,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitPrintSetup();
     RegisterWindowClasses();
     CreateMainFrame();
+    HoldBackWhileOpening(true);
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
@@ -688,6 +697,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
 
 bool PumpMessages() {
   AppState& app = App();
+  RunWhatWaitedForTheOpen();
   win::MSG message;
   while (!app.quit && win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
     if (message.message == win::WM_QUIT) {
@@ -752,6 +762,7 @@ void ShutdownApplication() {
   // The closed notebooks' graph images go with them.
   EvictAllCachedPicts();
   StopIdleTimer();
+  HoldBackWhileOpening(false);
   Poll().suppressed = true;
   SetKeyCommandLookup(nullptr);
   SetWebPageOpener(nullptr);

@@ -168,8 +168,9 @@ void NotebookWidget::drawContent(const Zone& visible) {
     invalidate(&visible);
     return;
   }
-  // A paint inside a command (under a question's dialog) shows what the command changed so far.
-  ApplyChangesInFront();
+  // A paint inside a command (under a question's dialog) shows what the command changed so far;
+  // one while an open runs leaves the notebook being read alone.
+  if (ViewBeingOpened() == nullptr) ApplyChangesInFront();
   PaintNotebookView(view_, *this, visible);
 }
 

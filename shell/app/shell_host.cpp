@@ -29,6 +29,7 @@
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/graph_dialogs.h"
 #include "shell/app/notebook_closing.h"
+#include "shell/app/open_serving.h"
 #include "shell/ui/cursor_manager.h"
 
 namespace zv {
@@ -189,12 +190,20 @@ bool ShellHost::PeekKeyMessage(KeyMessage& message) {
   if (!InputPumpDue()) return false;
   win::MSG peeked;
   if (!win::PeekMessage(&peeked, nullptr, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_NOREMOVE)) return false;
+  // Escape pressed behind keys typed ahead (an open leaves them queued for its notebook) is
+  // found as Escape alone is.
+  if (win::KeyPressQueued(win::VK_ESCAPE)) {
+    peeked.message = win::WM_KEYDOWN;
+    peeked.wParam = static_cast<win::WPARAM>(win::VK_ESCAPE);
+  }
   message = {peeked.message, static_cast<unsigned>(peeked.wParam)};
   const bool escapeDown = (peeked.message == win::WM_KEYDOWN || peeked.message == win::WM_SYSKEYDOWN) &&
                           peeked.wParam == static_cast<win::WPARAM>(win::VK_ESCAPE);
   if (escapeDown) win::ForgetKeyMessages(win::VK_ESCAPE);
   return true;
 }
+
+void ShellHost::ServeWindows() { ServeWindowsWhileOpening(); }
 
 void ShellHost::PeekAnyMessage() {
   win::MSG peeked;

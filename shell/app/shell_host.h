@@ -23,6 +23,7 @@ class ShellHost : public Host {
   int16_t AsyncKeyState(int virtualKey) override;
   bool PeekKeyMessage(KeyMessage& message) override;
   void PeekAnyMessage() override;
+  void ServeWindows() override;
   NewPress NewKeyOrButtonPress() override;
   void ForgetEscape() override;
   bool HasActivePane() override;

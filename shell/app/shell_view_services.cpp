@@ -14,6 +14,7 @@
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/open_serving.h"
 #include "shell/app/palette_window.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
@@ -73,6 +74,10 @@ bool ShellViewServices::GetWindowPlacement(NotebookView* view, WindowPlacement& 
   const NotebookWidget* widget = WidgetOfView(view);
   return widget != nullptr && widget->placement(placement);
 }
+
+void ShellViewServices::OpenBegins() { NoteOpenBegins(); }
+void ShellViewServices::OpenStopped() { ForgetKeysTypedForTheOpen(); }
+void ShellViewServices::OpenEnds() { PaintWhatWaitedForTheOpen(); }
 
 bool ShellViewServices::RouteCommand(int code) {
   RunCommand(code);

@@ -13,6 +13,9 @@ namespace zv {
 class ShellViewServices : public NotebookViewServices {
  public:
   void UseViewPort(NotebookView* view) override;
+  void OpenBegins() override;
+  void OpenStopped() override;
+  void OpenEnds() override;
   // Relayout measures with the front view's window, which is made first when the view has none
   // yet (a notebook being read).
   void ReLayoutObj(ObjHandle obj) override;

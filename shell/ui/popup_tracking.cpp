@@ -301,6 +301,8 @@ win::HWND PopupMenuWindow() {
   return gOpen != nullptr && !gOpen->levels.empty() ? gOpen->levels.back()->window : nullptr;
 }
 
+bool IsPopupMenuWindow(win::HWND window) { return gOpen != nullptr && LevelOfWindow(window) >= 0; }
+
 int TrackPopupChoice(PopupChoice& choice, ZonePoint mouse, oWidget& port, int dx, int dy) {
   Zone zone = choice.zone;
   zone.left += dx;

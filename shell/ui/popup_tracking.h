@@ -20,6 +20,8 @@ class oWidget;
 int TrackPopupMenu(const Menu& menu, win::POINT screen, win::HWND owner);
 // The window of the open pop-up menu (the last opened of a cascade of submenus), or null.
 win::HWND PopupMenuWindow();
+// Whether the window is one of the open pop-up menus.
+bool IsPopupMenuWindow(win::HWND window);
 
 // A click at `mouse` (port coordinates of `port`) on the choice drawn at its zone moved by
 // (dx, dy): 0 when the click is outside it or the menu is dismissed, 1 when the item already

@@ -3,8 +3,10 @@
 // armed once start-up is done, and the recovery copy autosave left offered on the next open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/ui/popup_tracking.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
 
@@ -95,11 +98,13 @@ class BetweenCommands : public test::DialogProgramTest {
   }
   // The front notebook saved as "long.zvn" with 4,000 statements added, whose open lasts long
   // enough for the interrupt poll under the clock of a long open below.
-  std::string SaveLongNotebook() {
-    const std::string path = SaveAs("long.zvn");
+  std::string SaveLongNotebook() { return SaveWithRows("long.zvn", 4000); }
+  // The front notebook saved as name with `count` statements added.
+  std::string SaveWithRows(const char* name, int count) {
+    const std::string path = SaveAs(name);
     std::string text = ReadAll(path);
     std::string rows;
-    for (int i = 0; i < 4000; ++i) rows += "~A(x^2+3*x*y-7=y)~p0\r\n0 ";
+    for (int i = 0; i < count; ++i) rows += "~A(x^2+3*x*y-7=y)~p0\r\n0 ";
     text.insert(text.rfind("~e"), rows);
     std::ofstream(path, std::ios::binary) << text;
     return path;
@@ -197,8 +202,79 @@ QWidget* KeyTarget() {
   return FrontNotebookWidget() != nullptr ? test::NotebookClient() : App().frame->widget->client();
 }
 std::vector<std::string> gStatusSeen;
+
+// What a person does once the status line says how far a long open has read: types `keys` into
+// the window being opened (in front, titled with its notebook's name), turns the mouse wheel over
+// the other notebook's window and clicks the File menu's title; with the menu shown, Escape closes
+// it, and then, with `escape`, Escape stops the open. What was seen of the window while the open
+// still ran is kept.
+struct ActsWhileOpening {
+  bool armed = false;
+  bool escape = false;
+  std::string keys;
+  std::string opening;              // the notebook whose open they wait for
+  std::string otherPath;            // the other notebook, whose window they scroll
+  NotebookWidget* other = nullptr;  // its window
+  int otherTop = 0;                 // its first line shown before
+  bool menuShown = false;           // the menu stood open on the screen while the open ran
+  bool scrolled = false;            // the other window had scrolled while the open ran
+};
+ActsWhileOpening gActs;
+
+QWidget* ClientOf(win::HWND window) { return window->widget->client(); }
+
+void EscapeForTheOpen() {
+  // Once the menu has closed.
+  if (PopupMenuWindow() != nullptr) {
+    QTimer::singleShot(5, EscapeForTheOpen);
+    return;
+  }
+  QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+}
+
+// Looks for the menu every 5 ms, for two seconds at most: a menu that opens only after the open
+// has ended is closed all the same.
+int gMenuLooks = 0;
+void WhenTheMenuShows() {
+  const win::HWND popup = PopupMenuWindow();
+  if (popup == nullptr) {
+    if (++gMenuLooks < 400) QTimer::singleShot(5, WhenTheMenuShows);
+    return;
+  }
+  gActs.menuShown = ViewBeingOpened() != nullptr && win::IsWindowVisible(popup);
+  gActs.scrolled = ViewBeingOpened() != nullptr && gActs.other->verticalBar->position != gActs.otherTop;
+  QTest::keyClick(ClientOf(popup), Qt::Key_Escape);
+  if (gActs.escape) QTimer::singleShot(5, EscapeForTheOpen);
+}
+
+void ActWhileOpening() {
+  gActs.other = WidgetOfView(FindViewOfPath(gActs.otherPath.c_str()));
+  ASSERT_NE(gActs.other, nullptr);
+  gActs.otherTop = gActs.other->verticalBar->position;
+  for (const char c : gActs.keys) {
+    const QChar ch = QLatin1Char(c);
+    const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, KeyTarget(), key, QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, KeyTarget(), key, QString(), Qt::NoModifier);
+  }
+  QWidget* other = gActs.other->pane()->window()->widget->client();
+  const QPoint at(100, 100);
+  QWheelEvent wheel(QPointF(at), QPointF(other->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(other, &wheel);
+  const win::POINT title = MenuTitlePoint(kFileMenuPosition);
+  QTest::mouseClick(ClientOf(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
+  gMenuLooks = 0;
+  QTimer::singleShot(5, WhenTheMenuShows);
+}
+
 win::DWORD OpenTicks() {
   gOpenTicks += 50;
+  if (gActs.armed && StatusText().rfind("Opening: ", 0) == 0 && ViewBeingOpened() != nullptr &&
+      PathsEqual(ViewBeingOpened()->path, gActs.opening.c_str())) {
+    gActs.armed = false;
+    QTimer::singleShot(0, ActWhileOpening);
+  }
   if (gEscapeWhileReading && StatusText().rfind("Opening: ", 0) == 0) {
     gEscapeWhileReading = false;
     QTimer::singleShot(0, [] { QTest::keyPress(KeyTarget(), Qt::Key_Escape); });
@@ -312,6 +388,112 @@ TEST_F(BetweenCommands, EscapeJustAfterALongOpenLeavesTheNotebookUnchanged) {
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(FrontNotebookWidget()->view(), FindViewOfPath(path.c_str()));
   EXPECT_FALSE(FrontNotebookWidget()->view()->doc->modified);
+}
+
+// A long open keeps the window answering. While it reads, the File menu clicked opens on the
+// screen and the mouse wheel scrolls the other notebook's window; keys typed into the window being
+// opened wait for its notebook and reach it, in order, once it is read. Escape stops the open:
+// nothing of it is left, the keys typed for it go with it, and the other notebook is as it was.
+// Read whole, the notebook opens unchanged unless keys were typed for it.
+TEST_F(BetweenCommands, ALongOpenAnswersTheMenusAScrollAndKeysAndEscapeStopsIt) {
+  const std::string rows = SaveWithRows("rows.zvn", 100);
+  const std::string path = SaveLongNotebook();
+  const std::string text = ReadAll(path);
+  const std::string rowsText = ReadAll(rows);
+  ChooseFile(rows);
+  ChooseMenu(kFileMenuPosition, kMenuOpenNotebook);
+  // Only rows.zvn stays open: long.zvn, saved last, is its window's notebook now.
+  NotebookWidget* other = WidgetOfView(FindViewOfPath(rows.c_str()));
+  ASSERT_NE(other, nullptr);
+  if (NotebookView* saved = FindViewOfPath(path.c_str())) {
+    WidgetOfView(saved)->pane()->close();
+    Pump();
+  }
+  ASSERT_EQ(NotebookWindowCount(), 1);
+
+  struct Case {
+    bool escape;
+    std::string keys;
+  };
+  size_t statementsRead = 0;
+  for (const Case& c : {Case{true, "q"}, Case{false, ""}, Case{false, "q"}}) {
+    SCOPED_TRACE((c.escape ? "Escape after " : "read whole after ") + c.keys);
+    messages_.clear();
+    gActs = ActsWhileOpening{true, c.escape, c.keys, path, rows};
+    gOpenTicks = win::GetTickCount();
+    win::SetTickClock(OpenTicks);
+    ChooseFile(path);
+    ChooseMenu(kFileMenuPosition, kMenuOpenNotebook);
+    win::SetTickClock(nullptr);
+    Pump();
+    EXPECT_FALSE(gActs.armed);
+    EXPECT_TRUE(gActs.menuShown);
+    EXPECT_TRUE(gActs.scrolled);
+    EXPECT_EQ(PopupMenuWindow(), nullptr);
+    EXPECT_FALSE(other->view()->doc->modified);
+    if (c.escape) {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0].find("Canceled by User Interrupt"), 0u) << messages_[0];
+      EXPECT_EQ(FindViewOfPath(path.c_str()), nullptr);
+      EXPECT_EQ(NotebookWindowCount(), 1);
+      continue;
+    }
+    EXPECT_TRUE(messages_.empty());
+    NotebookView* opened = FindViewOfPath(path.c_str());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(FrontNotebookWidget()->view(), opened);
+    const Statements statements = StatementTexts();
+    if (c.keys.empty()) {
+      statementsRead = statements.size();
+      EXPECT_GE(statementsRead, 4000u);
+      EXPECT_FALSE(opened->doc->modified);
+      // Its window, left unpainted while it was read, shows it.
+      test::ExpectNoStalePixels();
+    } else {
+      EXPECT_EQ(statements.size(), statementsRead + 1);
+      EXPECT_EQ(statements.back(), c.keys);
+      EXPECT_TRUE(opened->doc->modified);
+    }
+    // Closed without saving what was typed.
+    answer_ = IDNO;
+    WidgetOfView(opened)->pane()->close();
+    Pump();
+    answer_ = IDOK;
+    ASSERT_EQ(NotebookWindowCount(), 1);
+  }
+  EXPECT_EQ(ReadAll(path), text);
+  EXPECT_EQ(ReadAll(rows), rowsText);
+}
+
+// The same at start-up, for the second notebook named on the command line: the menu opens, the
+// first notebook's window scrolls, and Escape stops the open, leaving the first notebook as it was.
+TEST_F(BetweenCommands, ALongOpenAtStartUpAnswersTheMenusAndAScrollAndEscapeStopsIt) {
+  const std::string rows = SaveWithRows("rows.zvn", 100);
+  const std::string path = SaveLongNotebook();
+  const std::string text = ReadAll(path);
+  messages_.clear();
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+  gActs = ActsWhileOpening{true, true, "q", path, rows};
+  gOpenTicks = win::GetTickCount();
+  win::SetTickClock(OpenTicks);
+  ASSERT_TRUE(StartApplication({"/NoSplash", rows, path}));
+  win::SetTickClock(nullptr);
+  Pump();
+  EXPECT_TRUE(gActs.menuShown);
+  EXPECT_TRUE(gActs.scrolled);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].find("Canceled by User Interrupt"), 0u) << messages_[0];
+  EXPECT_EQ(FindViewOfPath(path.c_str()), nullptr);
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  EXPECT_EQ(FrontNotebookWidget()->view(), FindViewOfPath(rows.c_str()));
+  EXPECT_FALSE(FrontNotebookWidget()->view()->doc->modified);
+  // The program answers keys as before, and the key typed for the open went with it.
+  TypeText("a+b");
+  const Statements statements = StatementTexts();
+  EXPECT_EQ(statements.back(), "a+b");
+  EXPECT_EQ(std::count(statements.begin(), statements.end(), "q"), 0);
+  EXPECT_EQ(ReadAll(path), text);
 }
 
 TEST_F(BetweenCommands, TheEndOfTheSessionAsksAboutUnsavedChangesAndCancelKeepsIt) {
