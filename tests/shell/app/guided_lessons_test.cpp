@@ -265,7 +265,8 @@ int InkOf(int item) {
 }
 
 // The texts of the step dialogs of the calculating (B), 2D graphing (E), 3D graphing (F) and
-// functionality (G) lessons: each text's item and its place (x, y, width, height in dialog units, two pixels each).
+// functionality (G) lessons: each text's item and its place (x, y, width, height in dialog units,
+// two pixels each).
 struct StepText {
   int dialog, item, x, y, width, height;
 };
@@ -378,7 +379,8 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
     texts += ExpectTextsInTheirPlaces(shown, last);
     if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
       std::filesystem::create_directories(folder);
-      const std::string name = std::string(folder) + "/step_" + std::to_string(shown.dialog) + ".png";
+      const std::string name =
+          std::string(folder) + "/step_" + std::to_string(shown.dialog) + ".png";
       EXPECT_TRUE(CurrentDialog()->widget->grab().toImage().save(QString::fromStdString(name)));
     }
     // G3's last dialog is filled with its texts and key caps down to the buttons: it has no
@@ -958,8 +960,9 @@ TEST_F(GuidedLessons, ExpressionViewsShowWhatTheStepIsAbout) {
       const int dialog = lesson.steps[static_cast<size_t>(step)].dialog;
       // The view is the owner-drawn item of its id (a dialog without one may have a text there).
       win::HWND view = test::DialogItem(StepViewItem(dialog));
-      const bool hasView = view != nullptr && (static_cast<win::DWORD>(win::GetWindowLong(view, win::GWL_STYLE)) &
-                                               win::SS_TYPEMASK) == win::SS_OWNERDRAW;
+      const bool hasView =
+          view != nullptr && (static_cast<win::DWORD>(win::GetWindowLong(view, win::GWL_STYLE)) &
+                              win::SS_TYPEMASK) == win::SS_OWNERDRAW;
       EXPECT_EQ(hasView, previews.contains(dialog)) << dialog;
       if (hasView) {
         EXPECT_TRUE(DrawsInsideItsFrame(StepViewItem(dialog))) << dialog;
