@@ -119,6 +119,14 @@ win::RECT TextClearOfPictures(const win::RECT& text, const LessonStep& step) {
   return clear;
 }
 
+// Whether another text of the step stands below `text`, across some of its width.
+bool HasTextBelow(const LessonStep& step, const win::RECT& text) {
+  return std::ranges::any_of(step.labels, [&text](const LessonLabel& label) {
+    const win::RECT place = UnitRect(label.rect);
+    return place.top >= text.bottom && place.left < text.right && place.right > text.left;
+  });
+}
+
 void RegisterStep(const LessonScript& lesson, int step) {
   const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
   const int dialog = shown.dialog;
@@ -128,11 +136,12 @@ void RegisterStep(const LessonScript& lesson, int step) {
   frame.text = TextClearOfPictures(frame.text, shown);
   DialogBuilder builder(dialog, Px(frame.width), Px(frame.height));
   builder.Title(StepTitle(lesson, step));
-  if (step + 1 < static_cast<int>(lesson.steps.size())) {
+  if (step + 1 < static_cast<int>(lesson.steps.size()) || HasTextBelow(shown, frame.text)) {
     builder.Text(StepTextItem(shown), frame.text);
   } else {
     // The last step also says that the lesson ends with it, in a paragraph of its own that may
-    // run on down to the buttons.
+    // run on down to the buttons; a step whose texts fill its dialog below its own text goes
+    // without it.
     win::RECT text = frame.text;
     text.bottom = std::max(text.bottom, std::min(frame.continueButton.top, frame.cancelButton.top) - Px(2));
     builder.Text(StepTextItem(shown), text);

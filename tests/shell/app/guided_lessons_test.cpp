@@ -264,8 +264,9 @@ int InkOf(int item) {
   return ink;
 }
 
-// The texts of the step dialogs of the calculating (B), 2D graphing (E) and functionality (G)
-// lessons: each text's item and its place (x, y, width, height in dialog units, two pixels each).
+// The texts of the step dialogs of the calculating (B), 2D graphing (E), 3D graphing (F) and
+// functionality (G) lessons: each text's item and its place (x, y, width, height in dialog units,
+// two pixels each).
 struct StepText {
   int dialog, item, x, y, width, height;
 };
@@ -289,6 +290,18 @@ constexpr StepText kStepTexts[] = {
     {4234, 35175, 4, 6, 172, 26},   {4234, 35174, 4, 36, 172, 26},  {4234, 35173, 4, 64, 172, 34},
     {4235, 35438, 4, 58, 174, 36},  {4236, 35687, 4, 32, 172, 26},  {4236, 35686, 4, 62, 172, 26},
     {4237, 35942, 4, 62, 170, 32},  {4238, 36198, 4, 18, 170, 30},  {4238, 36197, 4, 64, 170, 30},
+    {4239, 36462, 4, 44, 172, 54},  {4240, 36710, 4, 44, 172, 54},  {4241, 36967, 72, 16, 24, 12},
+    {4241, 36969, 4, 42, 172, 54},  {4242, 37225, 62, 4, 108, 12},  {4242, 37224, 62, 20, 108, 12},
+    {4242, 37223, 62, 36, 108, 12}, {4242, 37228, 12, 56, 172, 32}, {4242, 37227, 12, 96, 172, 32},
+    {4243, 37487, 4, 44, 172, 54},  {4244, 37734, 4, 44, 172, 54},  {4245, 37989, 66, 16, 26, 12},
+    {4245, 37993, 4, 42, 172, 54},  {4246, 38251, 4, 54, 172, 24},  {4247, 38502, 4, 8, 172, 34},
+    {4247, 38501, 4, 44, 172, 52},  {4248, 38760, 6, 34, 170, 34},  {4248, 38759, 6, 70, 170, 26},
+    {4249, 39013, 4, 40, 172, 42},  {4250, 39271, 4, 6, 172, 26},   {4250, 39270, 4, 36, 172, 26},
+    {4250, 39269, 4, 64, 172, 34},  {4251, 39537, 4, 58, 174, 36},  {4252, 39783, 4, 32, 172, 26},
+    {4252, 39782, 4, 62, 172, 26},  {4253, 40038, 4, 62, 170, 32},  {4254, 40294, 4, 18, 170, 30},
+    {4254, 40293, 4, 64, 170, 30},  {4255, 40563, 4, 64, 172, 34},  {4256, 40806, 4, 44, 172, 54},
+    {4257, 41062, 4, 42, 172, 54},  {4258, 41321, 62, 4, 108, 12},  {4258, 41320, 62, 20, 108, 12},
+    {4258, 41319, 62, 36, 108, 12}, {4258, 41324, 12, 56, 172, 32}, {4258, 41323, 12, 96, 172, 32},
     {4259, 41573, 44, 90, 200, 38}, {4260, 41830, 42, 62, 200, 28}, {4260, 41829, 42, 94, 200, 28},
     {4261, 42085, 46, 92, 200, 38}, {4262, 42341, 48, 84, 200, 38}, {4263, 42598, 114, 34, 154, 32},
     {4263, 42597, 52, 84, 194, 38}, {4264, 42853, 10, 74, 156, 36}, {4264, 42854, 10, 110, 156, 26},
@@ -299,6 +312,10 @@ constexpr StepText kStepTexts[] = {
     {4270, 44389, 6, 74, 194, 26},  {4271, 44645, 8, 4, 158, 28},   {4271, 44646, 8, 40, 158, 36},
     {4272, 44901, 10, 8, 208, 30},  {4272, 44902, 10, 38, 208, 32}, {4272, 44903, 10, 70, 88, 34},
     {4272, 44906, 122, 76, 94, 16}, {4272, 44904, 10, 104, 98, 18}, {4272, 44905, 10, 138, 210, 18},
+    {4273, 45177, 10, 6, 202, 26},  {4273, 45157, 10, 32, 202, 34}, {4273, 45174, 10, 68, 202, 18},
+    {4273, 45158, 10, 90, 120, 32}, {4273, 45159, 10, 126, 120, 16}, {4273, 45160, 10, 142, 120, 16},
+    {4273, 45161, 10, 158, 120, 16}, {4273, 45162, 164, 128, 18, 8}, {4273, 45163, 164, 144, 18, 8},
+    {4273, 45164, 164, 160, 18, 8},
     {4274, 45413, 10, 74, 152, 36}, {4274, 45414, 10, 110, 152, 24}, {4275, 45671, 62, 44, 60, 10},
     {4275, 45669, 12, 64, 154, 48}, {4275, 45670, 12, 116, 154, 18}, {4276, 45925, 10, 92, 160, 34},
     {4277, 46181, 10, 12, 170, 32}, {4277, 46183, 8, 86, 170, 26},  {4278, 46441, 18, 2, 138, 26},
@@ -360,7 +377,16 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
     ExpectPicturesDrawn(shown);
     const bool last = step + 1 == static_cast<int>(lesson.steps.size());
     texts += ExpectTextsInTheirPlaces(shown, last);
-    EXPECT_EQ(GetDlgText(StepTextItem(shown)).ends_with("\n" + AppText(kStrLessonOver)), last)
+    if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
+      std::filesystem::create_directories(folder);
+      const std::string name =
+          std::string(folder) + "/step_" + std::to_string(shown.dialog) + ".png";
+      EXPECT_TRUE(CurrentDialog()->widget->grab().toImage().save(QString::fromStdString(name)));
+    }
+    // G3's last dialog is filled with its texts and key caps down to the buttons: it has no
+    // room for the paragraph.
+    const bool ends = last && shown.dialog != 4273;
+    EXPECT_EQ(GetDlgText(StepTextItem(shown)).ends_with("\n" + AppText(kStrLessonOver)), ends)
         << lesson.code << " step " << step + 1;
     test::ClickItem(win::IDOK);
   });
@@ -932,7 +958,11 @@ TEST_F(GuidedLessons, ExpressionViewsShowWhatTheStepIsAbout) {
     const LessonScript& lesson = Lesson(code);
     RunLesson(lesson, [&](int step) {
       const int dialog = lesson.steps[static_cast<size_t>(step)].dialog;
-      const bool hasView = test::DialogItem(StepViewItem(dialog)) != nullptr;
+      // The view is the owner-drawn item of its id (a dialog without one may have a text there).
+      win::HWND view = test::DialogItem(StepViewItem(dialog));
+      const bool hasView =
+          view != nullptr && (static_cast<win::DWORD>(win::GetWindowLong(view, win::GWL_STYLE)) &
+                              win::SS_TYPEMASK) == win::SS_OWNERDRAW;
       EXPECT_EQ(hasView, previews.contains(dialog)) << dialog;
       if (hasView) {
         EXPECT_TRUE(DrawsInsideItsFrame(StepViewItem(dialog))) << dialog;
