@@ -166,14 +166,8 @@ bool ComputationUses(ObjHandle name) {
   return false;
 }
 
-// Whether a full encode passes over an undeclared name: one that the command under way does not
-// compute, while questions are allowed.
-bool PassedOver(ObjHandle name) {
-  return gEncode.fullEncode && AskToDeclare() && !DeclarationsHeld() && !ComputationUses(name);
-}
-
 void EncodeName(ObjHandle name) {
-  if (PassedOver(name)) {
+  if (gEncode.fullEncode && AskToDeclare() && !DeclarationsHeld() && !ComputationUses(name)) {
     if (TryBindName(name) != 'v') gEncode.namesPassedOver = true;
     return;
   }
@@ -187,19 +181,17 @@ void EncodeNumberText(ObjHandle number) {
   PollInterrupt();
 }
 
-// Whether the parentheses follow a name passed over in a product, f(x): they say f is applied,
-// which the question about f proposes when its row is computed.
-bool FollowPassedOverName(ObjHandle parens) {
+// Whether the parentheses follow a name still undeclared in a product, f(x): they say f is
+// applied, which the question about f proposes when its row is computed.
+bool FollowUndeclaredName(ObjHandle parens) {
   const ObjHandle parent = ParentOf(parens);
   const int index = IndexInParent(parens);
-  if (TypeOf(parent) != '*' || index == 0) return false;
-  const ObjHandle name = ChildAt(parent, index - 1);
-  return TypeOf(name) == '\'' && PassedOver(name);
+  return TypeOf(parent) == '*' && index > 0 && TypeOf(ChildAt(parent, index - 1)) == '\'';
 }
 
 void EncodeParens(ObjHandle parens) {
   if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens) ||
-      FollowPassedOverName(parens))
+      FollowUndeclaredName(parens))
     return EncodeChildren(parens);
   EncodeChildren(parens);
   ObjHandle parent = ParentOf(parens);
