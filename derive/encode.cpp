@@ -19,7 +19,6 @@
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/name_text.h"
-#include "core/notebook_doc.h"
 #include "core/number_text.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -114,19 +113,15 @@ void CollectRows(ObjHandle container, std::vector<ObjHandle>& rows) {
   }
 }
 
-// What a command computes, whose undeclared names a full encode may ask about: every row when
-// nothing is selected; otherwise the rows of the selection (a selected container holds its rows), the working statements every computation
+// What a command computes, whose undeclared names a full encode may ask about: the rows of the
+// selection (a selected container holds its rows), the working statements every computation
 // reads, and the rows that define a name those use (f(?x) = ... for f(3)), and theirs in turn.
 // The other rows' names are asked about when those rows are computed.
 std::vector<ObjHandle> ComputedRows(ObjHandle root) {
   std::vector<ObjHandle> rows, computed;
   CollectRows(root, rows);
-  // The selection of the notebook being encoded (the current one may be another).
-  NotebookDoc* doc = DocOfObj(root);
-  const Selection* selection = doc ? &doc->selection : CurrentSelection();
+  const Selection* selection = CurrentSelection();
   const int count = selection ? SelectionCount(*selection) : 0;
-  // With nothing selected, no command names its rows: every row is computed.
-  if (count == 0) return rows;
   std::set<std::string> used;
   const auto take = [&](ObjHandle row) {
     computed.push_back(row);
