@@ -1,11 +1,5 @@
 #include "derive/encode.h"
 
-#include <algorithm>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -14,11 +8,9 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
-#include "core/declaration_hold.h"
 #include "core/declaration_index.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
-#include "core/name_text.h"
 #include "core/number_text.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -28,7 +20,6 @@
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
-#include "derive/statement_flags.h"
 #include "derive/working_statements.h"
 #include "numeric/knowledge.h"
 
@@ -45,12 +36,6 @@ struct EncodeState {
   bool reportDuplicates = true;
   // How deep the encoding is in the tree.
   int depth = 0;
-  // A full encode passed over an undeclared name that the computation under way does not use:
-  // the declarations stay marked changed, so that the next computation encodes fully again and
-  // asks about it if it uses it.
-  bool namesPassedOver = false;
-  // The rows of what the computation under way computes, for the full re-encode under way.
-  std::vector<ObjHandle> computedRows;
 };
 EncodeState gEncode;
 
@@ -78,96 +63,7 @@ void EncodeChildren(ObjHandle obj) {
 
 void EncodeNothing(ObjHandle) {}
 
-// The row an object lies in: its nearest structural ancestor whose parent is a container.
-ObjHandle RowOf(ObjHandle obj) {
-  ObjHandle row = OwningProp(obj);
-  while (row && ParentOf(row) && !IsContainer(ParentOf(row))) row = OwningProp(ParentOf(row));
-  return row;
-}
-
-// The name a row defines: the left side of its equation, f = ... or f(?x) = ... (a product of
-// the name and its arguments until encoded, an application after).
-const char* DefinedName(ObjHandle row) {
-  if (!IsStatement(row)) return nullptr;
-  ObjHandle equation = ExpressionOf(row);
-  if (!equation || TypeOf(equation) != '=' || ChildCount(equation) < 2) return nullptr;
-  ObjHandle left = ChildAt(equation, 0);
-  while (left && TypeOf(left) == '(' && ChildCount(left) > 0) left = ChildAt(left, 0);
-  if (left && (TypeOf(left) == '*' || TypeOf(left) == ';') && ChildCount(left) > 0)
-    left = ChildAt(left, 0);
-  return left ? NameText(left) : nullptr;
-}
-
-void CollectNames(ObjHandle obj, std::set<std::string>& names) {
-  if (const char* text = NameText(obj)) names.insert(text);
-  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
-    if (ObjHandle child = ChildAt(obj, i)) CollectNames(child, names);
-}
-
-void CollectRows(ObjHandle container, std::vector<ObjHandle>& rows) {
-  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
-    ObjHandle prop = ChildAt(container, i);
-    if (!prop) continue;
-    rows.push_back(prop);
-    if (IsContainer(prop)) CollectRows(prop, rows);
-  }
-}
-
-// What a command computes, whose undeclared names a full encode may ask about: the rows of the
-// selection (a selected container holds its rows), the working statements every computation
-// reads, and the rows that define a name those use (f(?x) = ... for f(3)), and theirs in turn.
-// The other rows' names are asked about when those rows are computed.
-std::vector<ObjHandle> ComputedRows(ObjHandle root) {
-  std::vector<ObjHandle> rows, computed;
-  CollectRows(root, rows);
-  const Selection* selection = CurrentSelection();
-  const int count = selection ? SelectionCount(*selection) : 0;
-  std::set<std::string> used;
-  const auto take = [&](ObjHandle row) {
-    computed.push_back(row);
-    CollectNames(row, used);
-  };
-  for (ObjHandle row : rows) {
-    bool selected = IsStatement(row) && HasStatementFlag(row, kStatementDefinition);
-    for (int i = 0; i < count && !selected; ++i) {
-      const ObjHandle obj = selection->entries[i].obj;
-      if (!obj || !IsLiveHandle(obj)) continue;
-      const ObjHandle selectedRow = RowOf(obj);
-      selected = selectedRow == row || (selectedRow && IsWithin(row, selectedRow));
-    }
-    if (selected) take(row);
-  }
-  for (bool grown = true; grown;) {
-    grown = false;
-    for (ObjHandle row : rows) {
-      const char* defined = DefinedName(row);
-      if (!defined || !used.contains(defined) ||
-          std::find(computed.begin(), computed.end(), row) != computed.end())
-        continue;
-      take(row);
-      grown = true;
-    }
-  }
-  return computed;
-}
-
-// Whether a full encode may ask how to declare a name: one in no row (a fresh name) is asked
-// about as before, one in a row only when that row is computed.
-bool ComputationUses(ObjHandle name) {
-  const ObjHandle row = RowOf(name);
-  if (!row || !ParentOf(row)) return true;
-  for (ObjHandle computed : gEncode.computedRows)
-    if (IsWithin(name, computed)) return true;
-  return false;
-}
-
-void EncodeName(ObjHandle name) {
-  if (gEncode.fullEncode && AskToDeclare() && !DeclarationsHeld() && !ComputationUses(name)) {
-    if (TryBindName(name) != 'v') gEncode.namesPassedOver = true;
-    return;
-  }
-  BindOrDeclare(name, gEncode.fullEncode, false);
-}
+void EncodeName(ObjHandle name) { BindOrDeclare(name, gEncode.fullEncode, false); }
 
 void EncodeNumberText(ObjHandle number) {
   if (!gEncode.fullEncode) return;
@@ -176,17 +72,8 @@ void EncodeNumberText(ObjHandle number) {
   PollInterrupt();
 }
 
-// Whether the parentheses follow a name still undeclared in a product, f(x): they say f is
-// applied, which the question about f proposes when its row is computed.
-bool FollowUndeclaredName(ObjHandle parens) {
-  const ObjHandle parent = ParentOf(parens);
-  const int index = IndexInParent(parens);
-  return TypeOf(parent) == '*' && index > 0 && TypeOf(ChildAt(parent, index - 1)) == '\'';
-}
-
 void EncodeParens(ObjHandle parens) {
-  if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens) ||
-      FollowUndeclaredName(parens))
+  if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens))
     return EncodeChildren(parens);
   EncodeChildren(parens);
   ObjHandle parent = ParentOf(parens);
@@ -399,20 +286,6 @@ class EncodeScope {
   EncodeScope& operator=(const EncodeScope&) = delete;
 };
 
-// The rows the re-encode may ask about, for its lifetime (also when a failure ends it).
-class ComputedRowsScope {
- public:
-  explicit ComputedRowsScope(ObjHandle root) : saved_(std::move(gEncode.computedRows)) {
-    gEncode.computedRows = ComputedRows(root);
-  }
-  ~ComputedRowsScope() { gEncode.computedRows = std::move(saved_); }
-  ComputedRowsScope(const ComputedRowsScope&) = delete;
-  ComputedRowsScope& operator=(const ComputedRowsScope&) = delete;
-
- private:
-  std::vector<ObjHandle> saved_;
-};
-
 }  // namespace
 
 OpTable<void(ObjHandle)>& EncodeOps() { return gEncodeOps; }
@@ -459,8 +332,6 @@ void EncodeKnowledgeTree(ObjHandle root) {
 
 bool ReEncodeAll(ObjHandle root) {
   SetAskToDeclare(true);
-  gEncode.namesPassedOver = false;
-  const ComputedRowsScope computed(root);
   const bool report = gEncode.reportDuplicates && !gReplaying;
   // While a name is declared twice the person is shown the declarations to put right, and the
   // rows keep what was typed (brackets, number texts) until they are: names are bound, nothing
@@ -480,7 +351,6 @@ bool ReEncodeAll(ObjHandle root) {
     MarkKnowledgeDirty();
     throw;
   }
-  if (gEncode.namesPassedOver) MarkKnowledgeDirty();
   if (report) CheckDuplicateDeclarations(root);
   return !declaredTwice;
 }
@@ -494,7 +364,6 @@ bool ReEncodeIfDirty() {
   if (KnowledgeDirty()) declarationsSound = ReEncodeAll(root);
   else EncodeNotebook(root, false);
   ClearEncodeMarks();
-  if (gEncode.namesPassedOver) MarkKnowledgeDirty();
   return declarationsSound;
 }
 

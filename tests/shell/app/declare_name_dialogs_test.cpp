@@ -20,7 +20,6 @@
 #include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "core/objects.h"
-#include "exprtext/expr_text.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -225,63 +224,22 @@ double DarkShare(const QRect& box) {
   return all == 0 ? 0 : static_cast<double>(dark) / all;
 }
 
-// A name is asked about by the computation of its own row, whatever the notebook's other rows
-// hold: Calculate of 2^10 asks nothing about the p of the row above (also once the declarations
-// changed, as a declaration made by the Declarations comment changes them), while Calculate of
-// that row asks about p.
-TEST_F(DeclareNameDialogs, AComputationAsksOnlyAboutTheNamesItComputes) {
-  test::TypeText("p+1");
-  test::PressKey(Qt::Key_Return);
-  test::TypeText("q=3");
-  test::SelectStatement();
-  std::vector<std::string> asked;
-  const auto noted = [&asked] {
-    std::string name = test::Print(gCurDoc->selection.entries[0].obj);
-    name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
-    asked.push_back(name);
-    ClickItem(Variant().userButton);
-  };
-  // q declared: the declarations changed.
-  script_.Run({noted}, [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
-  Pump();
-  EXPECT_EQ(asked, std::vector<std::string>{"q"});
-  test::PressKey(Qt::Key_Return);
-  test::TypeText("2^10");
-  test::SelectStatement();
-  script_.Run({}, [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
-  Pump();
-  EXPECT_EQ(asked, std::vector<std::string>{"q"});
-  EXPECT_EQ(test::StatementTexts().back(), "2^10=1024");
-
-  // The row of p computed: p is asked about, the name shown selected while the question is up.
-  const ObjHandle name = FirstNameP(gCurDoc->root);
-  ASSERT_TRUE(name);
-  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(name));
-  Pump();
-  test::SelectStatement();
-  script_.Run({noted}, [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
-  Pump();
-  EXPECT_EQ(asked, (std::vector<std::string>{"q", "p"}));
-}
-
-// A name typed in a row far above, selected and scrolled out of the window, asked about by the
-// computation of its row: while the question is up, the notebook shows the name's row, scrolled
-// into the window, with the name selected.
+// A name typed in a row far above asked about by a computation of another row: while the question
+// is up, the notebook shows the name's row, scrolled into the window, with the name selected; the
+// computation's own selection comes back after the answer.
 TEST_F(DeclareNameDialogs, TheQuestionShowsTheRowOfItsName) {
   test::TypeText("p+1");
   for (int i = 0; i < 40; ++i) {
     test::PressKey(Qt::Key_Return);
     test::TypeText("1");
   }
-  const QRect client = FrontNotebookWidget()->pane()->window()->widget->client()->rect();
-  const auto shown = [&client] { return client.intersects(test::ClientBoxOf(FirstNameP(gCurDoc->root))); };
-  for (int k = 0; k < 200 && !shown(); ++k) test::WheelNotch(120);
-  ASSERT_TRUE(shown());
-  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(FirstNameP(gCurDoc->root)));
-  Pump();
+  test::PressKey(Qt::Key_Return);
+  test::TypeText("2^10");
   test::SelectStatement();
-  for (int k = 0; k < 200 && shown(); ++k) test::WheelNotch(-120);
-  ASSERT_FALSE(shown());
+  const ObjHandle computed = gCurDoc->selection.entries[0].obj;
+  ASSERT_TRUE(computed);
+  const QRect client = FrontNotebookWidget()->pane()->window()->widget->client()->rect();
+  ASSERT_FALSE(client.intersects(test::ClientBoxOf(FirstNameP(gCurDoc->root))));
   std::vector<std::string> asked;
   bool selected = false, inView = false;
   double dark = 0;
@@ -301,6 +259,9 @@ TEST_F(DeclareNameDialogs, TheQuestionShowsTheRowOfItsName) {
   EXPECT_TRUE(selected);
   EXPECT_TRUE(inView);
   EXPECT_GT(dark, 0.4);
+  const std::vector<std::string> texts = test::StatementTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "2^10=1024");
 }
 
 }  // namespace
