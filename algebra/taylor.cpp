@@ -84,6 +84,11 @@ bool ExactNumber(ObjHandle e, int64_t& p, int64_t& q) {
 // p/q / i! exactly: the fraction reduced when its denominator is one of the engine's integers,
 // else p over q times the factorial i! written as such (1/13!, not 1.6059e-10), which
 // simplification keeps. Null when p or q is past the engine's integers.
+// The operand of a negation, or the object itself.
+ObjHandle NegatedOrSelf(ObjHandle e) {
+  return TypeOf(e) == '-' && ChildCount(e) == 1 ? ChildAt(e, 0) : e;
+}
+
 ObjHandle ExactOverFactorial(int64_t p, int64_t q, int i) {
   const int64_t sign = p < 0 ? -1 : 1;
   int64_t num = p * sign, den = q;
@@ -116,13 +121,21 @@ ObjHandle TaylorCoefficient(ObjHandle valueHandle, int i, bool exact) {
   int64_t p = 0, q = 1;
   if (exact && ExactNumber(value.get(), p, q))
     if (ObjHandle coefficient = ExactOverFactorial(p, q, i)) return SimpObj(coefficient);
+  // A derivative past the engine's integers comes out a decimal (13!/2^14 for 1/(2 - x)); divided
+  // by the factorial it may still be a fraction of modest size (1/16384).
+  if (ObjHandle decimal = NegatedOrSelf(value.get()); exact && TypeOf(decimal) == 'r') {
+    double factorialValue = 1;
+    for (int k = 2; k <= i; ++k) factorialValue *= k;
+    const double magnitude = GetRealValue(decimal) / factorialValue;
+    if (ObjHandle fraction = ContinuedFractionForm(decimal == value.get() ? magnitude : -magnitude))
+      return SimpObj(fraction);
+  }
   OwnedObj factorial(NewUnary('!', NewInt(i)));
   OwnedObj coefficient(SimpObj(NewQuotient(value.release(), factorial.release())));
-  ObjHandle number = coefficient.get();
-  const bool negated = TypeOf(number) == '-' && ChildCount(number) == 1;
-  if (negated) number = ChildAt(number, 0);
+  ObjHandle number = NegatedOrSelf(coefficient.get());
   if (!exact || TypeOf(number) != 'r') return coefficient.release();
-  ObjHandle fraction = ContinuedFractionForm(negated ? -GetRealValue(number) : GetRealValue(number));
+  ObjHandle fraction =
+      ContinuedFractionForm(number == coefficient.get() ? GetRealValue(number) : -GetRealValue(number));
   return fraction ? SimpObj(fraction) : coefficient.release();
 }
 
