@@ -6,6 +6,7 @@
 // charged to the budget (its time over its polls shows what a poll costs on its path).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -44,20 +45,29 @@ constexpr NamedFunction kFunctions[] = {
     {"arcsech", kBuiltinArcSech}, {"arccoth", kBuiltinArcCoth},
 };
 
-// The engine with the names a notebook would declare.
+// The program's clock, for the integral's work budget: the scripted host's stands still.
+uint32_t SteadyMillis() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The engine with the names a notebook would declare, the work budget on the program's clock.
 class Engine {
  public:
   Engine() {
+    WorkBudgets().clock = SteadyMillis;
     StartEngineModules(false);
     SetAutoSimplify(true);
     for (const NamedFunction& f : kFunctions) test::DeclareTestName(f.name, kKindFunction, f.id);
     DeclareKnowledge(test::DeclareTestName("x", kKindVariable), kClassVariable);
     // The letters of the integrands with parameters, constants as a notebook declares them.
-    for (const char* name : {"a", "b", "c", "a1", "b1", "c1"})
+    for (const char* name : {"a", "b", "c", "A", "B", "a1", "b1", "c1"})
       DeclareKnowledge(test::DeclareTestName(name, kKindConstant), kClassConstant);
     test::DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
   }
   ~Engine() {
+    WorkBudgets().clock = HostTicks;
     FreeIntegralTables();
     ClearKnowledge();
     test::ResetTestNames();
@@ -159,10 +169,10 @@ void BM_TextbookBattery(benchmark::State& state) {
 }
 BENCHMARK(BM_TextbookBattery)->Unit(benchmark::kMillisecond);
 
-// One integral through one route, timed alone: Simplify (AutoSimplify) or Expand (then
-// AutoSimplify), as the Compute menu runs them. The counters tell whether it was answered,
-// whether the work budget ended it and the polls charged, so that an integral the budget stops
-// is seen beside its time.
+// One integral through one route, timed alone: Simplify (AutoSimplify) or Expand (ExpandStep,
+// which simplifies after it), as the Compute menu runs them, on the program's clock. The
+// counters tell whether it was answered, whether the work budget ended it and the polls
+// charged, so that an integral the budget stops is seen beside its time.
 enum class Route { kSimplify, kExpand };
 
 void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, Route route) {
@@ -182,7 +192,7 @@ void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, R
     ObjHandle result = kNoObj;
     int failure = RunGuarded([&] {
       ObjHandle copy = DupObj(integral);
-      result = AutoSimplify(route == Route::kExpand ? ExpandObj(copy) : copy);
+      result = route == Route::kExpand ? ExpandStep(copy) : AutoSimplify(copy);
     });
     if (failure != 0) ClearFailing();
     answered = result && test::Print(result).find("integral") == std::string::npos;
@@ -218,6 +228,15 @@ const bool kRoutesRegistered = [] {
         "(b1+c1*x)/(a+2*b*x+c*x^2)^3", "(b1+c1*x)/(a+2*b*x+c*x^2)^4", "1/(b*cos(x)+a*sin(x))^2",
         "(b1*cos(x)+a1*sin(x))/(b*cos(x)+a*sin(x))", "x/((x-a)*(x-b)*(x-c))"})
     integrands.push_back(larger);
+  // Integrals whose time the budget bounds or once bounded: partial fractions with parameters,
+  // the forms 1/(x^n (a^4 - x^4)), the twelfth-degree denominator, and partial fractions over
+  // four and more factors, of numbers and with a parameter.
+  for (const char* bounded :
+       {"(A*x+B)/((x-A)*(x-B)*(x+1))", "x/((x^2+A)*(x-B))", "(b1+c*x+b*x^2+a*x^3)/((x-3)*x*(x+1))",
+        "1/(x*(a^4-x^4))", "1/(x^2*(a^4-x^4))", "1/(x^3*(a^4-x^4))", "1/(x^4*(a^4-x^4))",
+        "x^7/(1+x^12)", "1/((x-1)*(x-2)*(x+3)*(x+4))", "(x^3+2)/((x-3)*x*(x+1)*(x-5))",
+        "1/(x*(x-1)*(x+1)*(x-2)*(x+2)*(x-3))", "1/((x-c)*(x-1)*(x-2)*(x+3))"})
+    integrands.push_back(bounded);
   for (const std::string& integrand : integrands) {
     benchmark::RegisterBenchmark(("Simplify/" + integrand).c_str(), BM_IntegralByRoute, integrand,
                                  Route::kSimplify)
