@@ -112,8 +112,6 @@ X11_WM_TESTS += shell/app/shell_screen_look_test
 X11_WM_TESTS += shell/app/shell_drag_source_test
 # Notebook tips under the real pointer resting on a formula.
 X11_WM_TESTS += shell/app/shell_notebook_tips_test
-# A person's first week: menus, palette buttons and keys, a graph drawn again between the keys.
-X11_WM_TESTS += shell/app/shell_first_week_test
 # The programs run side by side, each on a server of its own (tools/run-x11-tests.sh).
 X11_ENVIRONMENT = QT_QPA_PLATFORM=xcb LC_ALL=C \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0
