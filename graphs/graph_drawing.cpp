@@ -237,13 +237,17 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
   HeldBitmapPainter painter(port);
   SetupGraphCoords(graph, originX, originY);
   int failure = RunGuarded([&] {
-    if (!Slot(graph, 0).handle) {
+    if (NotebookDoc* doc = DocOfObj(graph)) {
       // Encoding may relayout the notebook with its window as the layout and drawing port; the
       // graph is drawn into the port it was given, labels and all. A drawing is no command of the
       // person's: it asks nothing about a name still being typed, and the next computation asks.
+      // It binds names and rebuilds what the notebook knows, and rewrites nothing typed: the row
+      // being typed while the graph draws keeps its parentheses, its number texts and the caret
+      // (the next computation's full encode converts them).
       LayoutContextScope encoding;
       DeclarationHold noQuestions;
-      if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
+      AllocKnowledgeTree(doc->root);
+      EncodeNotebook(doc->root, false);
     }
     if ((GraphOf(graph).flags & kGraphAnimated) != 0) {
       // Ending the animation lays the graph out again; the drawing keeps its own context.

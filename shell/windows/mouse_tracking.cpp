@@ -75,6 +75,16 @@ win::POINT CursorInClient(win::HWND window) {
   return point;
 }
 
+// Where the drag ended: where the button went up, as the release waiting in the queue for the
+// window says (the pointer may have moved on, or the window been moved, since); without one, the
+// pointer's place now.
+win::POINT EndInClient(win::HWND window) {
+  win::MSG release;
+  if (win::PeekMessage(&release, window, win::WM_LBUTTONUP, win::WM_LBUTTONUP, win::PM_NOREMOVE))
+    return {win::GET_X_LPARAM(release.lParam), win::GET_Y_LPARAM(release.lParam)};
+  return CursorInClient(window);
+}
+
 class ShellMouseTracker : public MouseTracker {
  public:
   int track(oWidget& widget, const TrackMove& move, const TrackEnd& end) override {
@@ -105,7 +115,7 @@ int TrackWidgetMouse(oWidget& widget, const TrackMove& move, const TrackEnd& end
     }
   }
   if (!win::IsWindow(window)) return 0;  // the widget went with its window
-  const win::POINT point = CursorInClient(window);
+  const win::POINT point = EndInClient(window);
   return end(widget.fromClient({point.x, point.y}));
 }
 
@@ -127,7 +137,7 @@ int TrackPanoramaMouse(PanoramaWidget& panorama, const TrackMove& move, const Tr
     }
   }
   if (!win::IsWindow(window)) return 0;
-  const win::POINT point = CursorInClient(window);
+  const win::POINT point = EndInClient(window);
   return end(panorama.fromClient({point.x, point.y}));
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,17 +159,22 @@ bool ChooseMenu(int menuPosition, int id) {
     ADD_FAILURE() << "no menu item " << id;
     return false;
   }
-  // The menu's loop runs once the click reaches the menu bar; until then the script waits.
-  static std::function<void()> whenOpen;
-  static std::function<void()> whenSubmenuOpen;
-  static win::HWND menuWindow = nullptr;
-  static bool greyed = false;
-  greyed = false;
+  // The menu's loop runs once the click reaches the menu bar; until then the script waits, as a
+  // chain of timers. The chain is this call's alone and ends when the call returns: a chain
+  // whose menu never opened would otherwise click an item of the next menu that opens.
+  struct Script {
+    bool reached = false;  // the menu holding the item was open
+    bool greyed = false;
+    win::HWND menuWindow = nullptr;
+  };
+  static int current = 0;
+  const int mine = ++current;
+  const auto script = std::make_shared<Script>();
   // Clicks the item in the open popup, or leaves every open menu when the item is greyed.
-  static std::function<void(win::HWND, const Menu&, int, int)> clickOrLeave;
-  clickOrLeave = [](win::HWND popup, const Menu& items, int at, int depth) {
+  auto clickOrLeave = [script](win::HWND popup, const Menu& items, int at, int depth) {
+    script->reached = true;
     if (items.ItemAt(at)->flags & (kMenuGrayed | kMenuDisabled)) {
-      greyed = true;
+      script->greyed = true;
       QTest::keyClick(Client(popup), Qt::Key_Escape);
       if (depth > 1)
         if (win::HWND outer = PopupMenuWindow(); outer != nullptr && outer != popup)
@@ -179,22 +185,26 @@ bool ChooseMenu(int menuPosition, int id) {
     MovePointer(Client(popup), item);
     QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
   };
-  whenSubmenuOpen = [holding, position] {
+  static std::function<void()> whenOpen;
+  static std::function<void()> whenSubmenuOpen;
+  whenSubmenuOpen = [holding, position, mine, script, clickOrLeave] {
+    if (mine != current) return;
     win::HWND submenu = PopupMenuWindow();
-    if (submenu == nullptr || submenu == menuWindow) {
+    if (submenu == nullptr || submenu == script->menuWindow) {
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     clickOrLeave(submenu, *holding, position, 2);
   };
-  whenOpen = [&menu, holding, position, opener] {
+  whenOpen = [&menu, holding, position, opener, mine, script, clickOrLeave] {
+    if (mine != current) return;
     win::HWND popup = PopupMenuWindow();
     if (popup == nullptr) {
       QTimer::singleShot(5, whenOpen);
       return;
     }
     if (opener >= 0) {
-      menuWindow = popup;
+      script->menuWindow = popup;
       MovePointer(Client(popup), ItemMiddle(menu, opener));
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
@@ -206,7 +216,12 @@ bool ChooseMenu(int menuPosition, int id) {
   QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
   PumpMessages();
   Pump();
-  return !greyed;
+  if (mine == current) ++current;
+  if (!script->reached) {
+    ADD_FAILURE() << "menu " << menuPosition << " did not open to choose item " << id;
+    return false;
+  }
+  return !script->greyed;
 }
 
 bool SaveAsThroughMenu(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "graphs/graph_drawing.h"
+#include "ports/picture_cache.h"
 #include "platform/sys/paths.h"
 #include "platform/win/window_object.h"
 #include "shell/app/app_context.h"
@@ -83,13 +85,16 @@ class FirstWeek : public test::ProgramFilesTest {
     test::ProgramFilesTest::TearDown();
   }
 
-  // Types a statement on a new row, selects it whole and chooses the menu item.
-  static void Compute(const char* keys, int menu, int item) {
+  // Types a statement on a new row, selects it whole and chooses the menu item; fails when the
+  // item could not be chosen.
+  [[nodiscard]] static ::testing::AssertionResult Compute(const char* keys, int menu, int item) {
     test::PressKey(Qt::Key_Return);
     TypeText(keys);
     test::SelectStatement();
-    ASSERT_TRUE(ChooseMenu(menu, item));
+    const bool chosen = ChooseMenu(menu, item);
     Pump();
+    if (!chosen) return ::testing::AssertionFailure() << "menu item " << item << " not chosen after " << keys;
+    return ::testing::AssertionSuccess();
   }
   // The number after the last '=' of the last statement; NaN when there is none.
   static double LastValue() {
@@ -108,18 +113,26 @@ class FirstWeek : public test::ProgramFilesTest {
 };
 
 // Types keys that end on a summation's upper bound, then puts the summand after the summation:
-// Select Out until the summation is selected whole, then '*' and the summand.
-void TypeSumToInfinity(const char* summand) {
+// Select Out until the summation is selected whole, then '*' and the summand. Fails, saying what
+// was selected at each step, when Select Out never selects the summation.
+[[nodiscard]] ::testing::AssertionResult TypeSumToInfinity(const char* summand) {
   test::PressPaletteButton(kSummationButton);
   TypeText("k");
   test::PressKey(Qt::Key_Tab);
   TypeText("1");
   test::PressKey(Qt::Key_Tab);
   test::PressPaletteButton(kInfinityButton);
-  for (int k = 0; k < 4 && TypeOf(gCurDoc->selection.entries[0].obj) != 's'; ++k)
-    ASSERT_TRUE(ChooseMenu(test::kEditMenu, kMenuSelectOut));
-  ASSERT_EQ(TypeOf(gCurDoc->selection.entries[0].obj), 's');
+  std::string selected(1, TypeOf(gCurDoc->selection.entries[0].obj));
+  for (int k = 0; k < 4 && selected.back() != 's'; ++k) {
+    if (!ChooseMenu(test::kEditMenu, kMenuSelectOut))
+      return ::testing::AssertionFailure() << "Select Out not chosen; selected in turn: " << selected;
+    selected += TypeOf(gCurDoc->selection.entries[0].obj);
+  }
+  if (selected.back() != 's')
+    return ::testing::AssertionFailure() << "the summation never selected whole; selected in turn: " << selected
+                                         << " in " << ::testing::PrintToString(StatementTexts());
   TypeText(summand);
+  return ::testing::AssertionSuccess();
 }
 
 // The last row of the front notebook.
@@ -143,14 +156,14 @@ int FailurePixels(ObjHandle graph) {
 // says why and how the definition is written. Written with wildcards, g(3) is 9.
 TEST_F(FirstWeek, ADefinitionWithPlainArgumentsSaysHowToWriteIt) {
   TypeText("f(x)=x^2");
-  Compute("f(3)", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("f(3)", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"f(x)=x^2", "f(3)"}));
   EXPECT_TRUE(asked_.empty()) << ::testing::PrintToString(asked_);
   EXPECT_NE(StatusText().find("wildcard"), std::string::npos) << StatusText();
   EXPECT_NE(StatusText().find("f(?x) = ?x^2"), std::string::npos) << StatusText();
 
   // A definition that uses a function defined with wildcards, itself written with a plain t.
-  Compute("v(?t)=9.8*?t", test::kComputeMenu, kMenuMakeWorkingStmt);
+  ASSERT_TRUE(Compute("v(?t)=9.8*?t", test::kComputeMenu, kMenuMakeWorkingStmt));
   test::PressKey(Qt::Key_Return);
   TypeText("s(t)=");
   test::PressKey(Qt::Key_J, Qt::ControlModifier);
@@ -159,48 +172,50 @@ TEST_F(FirstWeek, ADefinitionWithPlainArgumentsSaysHowToWriteIt) {
     test::PressKey(Qt::Key_Tab);
     TypeText(slot);
   }
-  Compute("s(3)", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("s(3)", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().back(), "s(3)");
   EXPECT_NE(StatusText().find("f(?x) = ?x^2"), std::string::npos) << StatusText();
 
   // A wildcard on the left and the plain letter on the right: the argument never reaches it.
-  Compute("w(?t)=9.8*t", test::kComputeMenu, kMenuMakeWorkingStmt);
-  Compute("w(3)", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("w(?t)=9.8*t", test::kComputeMenu, kMenuMakeWorkingStmt));
+  ASSERT_TRUE(Compute("w(3)", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().back(), "w(3)");
   EXPECT_NE(StatusText().find("the right side must use the wildcard"), std::string::npos)
       << StatusText();
 
-  Compute("g(?x)=?x^2", test::kComputeMenu, kMenuMakeWorkingStmt);
-  Compute("g(3)", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("g(?x)=?x^2", test::kComputeMenu, kMenuMakeWorkingStmt));
+  ASSERT_TRUE(Compute("g(3)", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().back(), "g(3)=9");
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];
 }
 
 // Types text on a new row with each 'p' in it typed as π (Alt+P), selects the row whole and
-// calculates it.
-void CalculateWithPi(const std::string& text) {
+// calculates it; fails when Calculate could not be chosen.
+[[nodiscard]] ::testing::AssertionResult CalculateWithPi(const std::string& text) {
   test::PressKey(Qt::Key_Return);
   for (char c : text) {
     if (c == 'p') test::PressKey(Qt::Key_P, Qt::AltModifier);
     else TypeText(std::string(1, c).c_str());
   }
   test::SelectStatement();
-  ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
+  const bool chosen = ChooseMenu(test::kComputeMenu, kMenuCalculate);
   Pump();
+  if (!chosen) return ::testing::AssertionFailure() << "Calculate not chosen after " << text;
+  return ::testing::AssertionSuccess();
 }
 
 // f(?u) = tan(?u) at π/2 and g(?u) = 1/sin(?u) at π: the argument reaches the body as a number
 // within rounding of its pole, so f(π/2) has no value, and neither has f(π/2) - f(π/2):
 // Calculate never cancels it to 0. Away from the poles the same difference is 0.
 TEST_F(FirstWeek, AUserFunctionAtAPoleOfItsBodyHasNoValue) {
-  Compute("f(?u)=tan(?u)", test::kComputeMenu, kMenuMakeWorkingStmt);
-  Compute("g(?u)=1/sin(?u)", test::kComputeMenu, kMenuMakeWorkingStmt);
+  ASSERT_TRUE(Compute("f(?u)=tan(?u)", test::kComputeMenu, kMenuMakeWorkingStmt));
+  ASSERT_TRUE(Compute("g(?u)=1/sin(?u)", test::kComputeMenu, kMenuMakeWorkingStmt));
   for (const char* text : {"f(p/2)", "f(p/2)-f(p/2)", "f(p/2)-f(p/2)+1", "g(p)-g(p)"}) {
-    CalculateWithPi(text);
+    ASSERT_TRUE(CalculateWithPi(text));
     const std::string last = StatementTexts().back();
     EXPECT_EQ(last.substr(last.size() - 2), "=?") << last;
   }
-  CalculateWithPi("f(p/4)-f(p/4)+g(p/2)");
+  ASSERT_TRUE(CalculateWithPi("f(p/4)-f(p/4)+g(p/2)"));
   EXPECT_EQ(LastValue(), 1) << StatementTexts().back();
   EXPECT_TRUE(asked_.empty()) << ::testing::PrintToString(asked_);
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];
@@ -217,11 +232,11 @@ TEST_F(FirstWeek, AMatrixPowerWithNoValueSaysWhy) {
   ASSERT_EQ(alerts_.size(), 1u);
   EXPECT_NE(alerts_[0].find("whole number"), std::string::npos) << alerts_[0];
 
-  Compute("[2,1;1,-1]^(-1)*[5;1]", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("[2,1;1,-1]^(-1)*[5;1]", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().back(), "[2,1;1,-1]^(-1)*[5;1]=[2;1]");
   EXPECT_EQ(alerts_.size(), 1u);
   // A real exponent with a whole value is that number.
-  Compute("[1,1;0,1]^2.0", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("[1,1;0,1]^2.0", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().back(), "[1,1;0,1]^2.0=[1,2;0,1]");
 }
 
@@ -242,7 +257,7 @@ TEST_F(FirstWeek, SolveByFactoringTakesTheSelectedRowsStatement) {
 // Σ has slots for its index and bounds only: it sums the factors written after it. A series
 // that does not converge is refused with a message, never given a number.
 TEST_F(FirstWeek, ADivergentSumToInfinityIsRefused) {
-  TypeSumToInfinity("*1/k");
+  ASSERT_TRUE(TypeSumToInfinity("*1/k"));
   test::SelectStatement();
   ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().size(), 1u) << ::testing::PrintToString(StatementTexts());
@@ -250,9 +265,50 @@ TEST_F(FirstWeek, ADivergentSumToInfinityIsRefused) {
   EXPECT_NE(alerts_[0].find("series to infinity"), std::string::npos) << alerts_[0];
 }
 
+// Types the text key by key into the front notebook. A key that edits the row drops the graph's
+// image, and the idle passes draw the graph again before the next key comes (a key that only
+// moves the caret, as ')' leaving its parentheses, edits nothing). Fails when the graph was not
+// drawn again after an edit, or when no key made one.
+[[nodiscard]] ::testing::AssertionResult TypeWithTheGraphRedrawn(const char* text, ObjHandle graph) {
+  int redrawn = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    TypeText(std::string(1, *c).c_str());
+    for (int k = 0; k < 60 && GetCachedPict(KeyOf(graph)) != nullptr; ++k) {
+      Pump();
+      QTest::qWait(5);
+    }
+    if (GetCachedPict(KeyOf(graph)) != nullptr) continue;
+    if (!test::WaitForGraphImage(graph))
+      return ::testing::AssertionFailure() << "the graph was not drawn again after '" << *c << "'";
+    ++redrawn;
+  }
+  if (redrawn == 0) return ::testing::AssertionFailure() << "no key made the graph draw again";
+  return ::testing::AssertionSuccess();
+}
+
+// A graph is drawn again after every key typed while it shows, in idle time between the keys;
+// the row typed meanwhile holds exactly what was typed: its parentheses, its number texts and
+// where the caret put each key.
+TEST_F(FirstWeek, KeysTypedWhileAGraphIsDrawnLandAsTyped) {
+  TypeText("v(?t)=9.8*?t");
+  ASSERT_TRUE(Compute("y=v(t)", kGraphMenu, kMenuGraphCurve));
+  const ObjHandle graph = LastRow();
+  ASSERT_TRUE(IsGraph(graph));
+  ASSERT_TRUE(test::WaitForGraphImage(graph));
+  test::SelectStatement();
+  test::PressKey(Qt::Key_Return);
+  ASSERT_TRUE(TypeWithTheGraphRedrawn("(v(2+h)-v(2))/h+1.50*(2*h)", graph));
+  // Each typed parenthesis is a node of its own (paren) and 1.50 is the number text typed; v is
+  // applied to its arguments.
+  EXPECT_EQ(StatementTexts().back(), "paren(v(paren(2+h))-v(paren(2)))/h+1.50*paren(2*h)");
+  EXPECT_EQ(FailurePixels(graph), 0);
+  EXPECT_TRUE(alerts_.empty()) << alerts_[0];
+}
+
 // The newcomer's path: v(?t) = 9.8 ?t and s(?t) = its integral from 0 to ?t, defined with
-// wildcards; v and s at 3; the 2x2 system; Σ 1/k² to infinity; the limit of the difference
-// quotient of s at t = 2, which is v(2); and y = v(t) graphed.
+// wildcards; y = v(t) graphed; v and s at 3; the 2x2 system; Σ 1/k² to infinity; and the limit
+// of the difference quotient of s at t = 2, which is v(2). The graph is drawn again in idle time
+// while the later rows are typed.
 TEST_F(FirstWeek, TheNewcomersPath) {
   TypeText("v(?t)=9.8*?t");
   test::PressKey(Qt::Key_Return);
@@ -263,15 +319,22 @@ TEST_F(FirstWeek, TheNewcomersPath) {
     test::PressKey(Qt::Key_Tab);
     TypeText(slot);
   }
-  Compute("v(3)", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("y=v(t)", kGraphMenu, kMenuGraphCurve));
+  const ObjHandle graph = LastRow();
+  ASSERT_TRUE(IsGraph(graph));
+  ASSERT_TRUE(test::WaitForGraphImage(graph));
+  EXPECT_EQ(FailurePixels(graph), 0);
+  test::SelectStatement();
+
+  ASSERT_TRUE(Compute("v(3)", test::kComputeMenu, kMenuCalculate));
   EXPECT_NEAR(LastValue(), 29.4, 1e-9) << StatementTexts().back();
-  Compute("s(3)", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("s(3)", test::kComputeMenu, kMenuCalculate));
   EXPECT_NEAR(LastValue(), 44.1, 1e-9) << StatementTexts().back();
-  Compute("[2,1;1,-1]^(-1)*[5;1]", test::kComputeMenu, kMenuCalculate);
+  ASSERT_TRUE(Compute("[2,1;1,-1]^(-1)*[5;1]", test::kComputeMenu, kMenuCalculate));
   EXPECT_EQ(StatementTexts().back(), "[2,1;1,-1]^(-1)*[5;1]=[2;1]");
 
   test::PressKey(Qt::Key_Return);
-  TypeSumToInfinity("*1/k^2");
+  ASSERT_TRUE(TypeSumToInfinity("*1/k^2"));
   test::SelectStatement();
   ASSERT_TRUE(ChooseMenu(test::kComputeMenu, kMenuCalculate));
   EXPECT_NEAR(LastValue(), std::numbers::pi * std::numbers::pi / 6, 1e-8)
@@ -289,13 +352,8 @@ TEST_F(FirstWeek, TheNewcomersPath) {
   // The numeric limit shows only the digits its error leaves sure.
   EXPECT_EQ(limit, "lim(h,0,(s(2+h)-s(2))/h)=19.6");
 
-  // Graphed last: keys typed while a graph is drawn in idle time are not what this path tests.
-  Compute("y=v(t)", kGraphMenu, kMenuGraphCurve);
-  const ObjHandle graph = LastRow();
-  ASSERT_TRUE(IsGraph(graph));
   ASSERT_TRUE(test::WaitForGraphImage(graph));
   EXPECT_EQ(FailurePixels(graph), 0);
-
   EXPECT_TRUE(alerts_.empty()) << alerts_[0];
   // v, s, the variable of integration u and h: one question each.
   EXPECT_EQ(asked_.size(), 4u) << ::testing::PrintToString(asked_);

@@ -34,6 +34,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu.h"
 #include "tests/support/notebook_window_fixture.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 #include "view/palette/name_palette.h"
 #include "view/palette/palette_drawing.h"
@@ -366,6 +367,29 @@ TEST_F(PaletteWindowTest, TheSmallPalettesTemplateGroupInsertsASquareRoot) {
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
   // Released outside the sub-palette: nothing.
   PressPalette(group, {group + QPoint(0, 6 * unit.height)});
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
+}
+
+// The button goes up on the square root of the template group and the pointer moves on at once,
+// over the notebook, before the program looks at the release: the cell where the button went up
+// sends its code.
+TEST_F(PaletteWindowTest, AGroupsCellIsTakenWhereTheButtonWentUp) {
+  ChooseMenu(kNotebookMenu, kMenuSmallPalette);
+  Pump();
+  ASSERT_EQ(PaletteKindShown(), PaletteKind::kSmall);
+  const PaletteUnit unit = PaletteUnitShown();
+  const QPoint group = Cell(2, 8);
+  const QPoint squareRoot = group + QPoint(2 * unit.width, 0);
+  QTest::mousePress(PaletteClient(), Qt::LeftButton, {}, group);
+  Scripted({[&] { QTest::mouseMove(PaletteClient(), group + QPoint(unit.width, 0)); },
+            [&] { QTest::mouseMove(PaletteClient(), squareRoot); },
+            [&] {
+              QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, squareRoot);
+              test::MovePointer(Client(), QPoint(5, 5));
+            }},
+           Pump);
+  Pump();
+  EXPECT_EQ(SubPaletteWindowHandle(), nullptr);
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
 }
 
