@@ -343,6 +343,7 @@ const char* DefinedName(ObjHandle row) {
 }
 
 void CollectNames(ObjHandle obj, std::set<std::string>& names) {
+  DepthGuard depth;
   if (const char* text = NameText(obj)) names.insert(text);
   for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
     if (ObjHandle child = ChildAt(obj, i)) CollectNames(child, names);
