@@ -17,6 +17,7 @@
 #include "core/change_report.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
+#include "derive/encode.h"
 #include "derive/contingency_lists.h"
 #include "derive/recompute.h"
 #include "derive/selected_copies.h"
@@ -102,6 +103,8 @@ void IntegrateByPartsCommand() {
   if (gCurDoc == nullptr || selection == nullptr || SelectionCount(*selection) == 0) return;
   FindPartsIntegral(*selection);
   Engine().FinishApply();
+  // The command asks about the names of what it computes, not of every row.
+  const SelectionQuestionsScope questions;
   Engine().ReEncodeIfDirty();
   Selection working;
   TakeSelection(working);

@@ -1,5 +1,11 @@
 #include "derive/encode.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -8,9 +14,11 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
+#include "core/declaration_hold.h"
 #include "core/declaration_index.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
+#include "core/name_text.h"
 #include "core/number_text.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -20,6 +28,7 @@
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
+#include "derive/statement_flags.h"
 #include "derive/working_statements.h"
 #include "numeric/knowledge.h"
 
@@ -36,6 +45,15 @@ struct EncodeState {
   bool reportDuplicates = true;
   // How deep the encoding is in the tree.
   int depth = 0;
+  // The notebook whose command limits the questions, and the rows that command leaves alone
+  // (sorted): their undeclared names are not asked about while it runs.
+  ObjHandle limitedRoot = kNoObj;
+  std::vector<uint32_t> rowsLeftAlone;
+  // The full re-encode under way is one of the limited notebook's.
+  bool limited = false;
+  // It passed over an undeclared name of a row left alone: the declarations stay marked
+  // changed, so that a later computation encodes fully again and asks about it.
+  bool namesPassedOver = false;
 };
 EncodeState gEncode;
 
@@ -63,7 +81,30 @@ void EncodeChildren(ObjHandle obj) {
 
 void EncodeNothing(ObjHandle) {}
 
-void EncodeName(ObjHandle name) { BindOrDeclare(name, gEncode.fullEncode, false); }
+// The row an object lies in: its nearest structural ancestor whose parent is a container.
+ObjHandle RowOf(ObjHandle obj) {
+  ObjHandle row = OwningProp(obj);
+  while (row && ParentOf(row) && !IsContainer(ParentOf(row))) row = OwningProp(ParentOf(row));
+  return row;
+}
+
+// Whether a full encode passes over an undeclared name: one in a row the command under way
+// leaves alone, while questions may be asked.
+bool PassedOver(ObjHandle name) {
+  if (!gEncode.limited || !gEncode.fullEncode || !AskToDeclare() || DeclarationsHeld())
+    return false;
+  const ObjHandle row = RowOf(name);
+  return row && std::binary_search(gEncode.rowsLeftAlone.begin(), gEncode.rowsLeftAlone.end(),
+                                   row.value);
+}
+
+void EncodeName(ObjHandle name) {
+  if (PassedOver(name)) {
+    if (TryBindName(name) != 'v') gEncode.namesPassedOver = true;
+    return;
+  }
+  BindOrDeclare(name, gEncode.fullEncode, false);
+}
 
 void EncodeNumberText(ObjHandle number) {
   if (!gEncode.fullEncode) return;
@@ -72,8 +113,19 @@ void EncodeNumberText(ObjHandle number) {
   PollInterrupt();
 }
 
+// Whether the parentheses follow a name passed over in a product, f(x): they say f is applied,
+// which the question about f proposes when its row is computed.
+bool FollowsPassedOverName(ObjHandle parens) {
+  const ObjHandle parent = ParentOf(parens);
+  const int index = IndexInParent(parens);
+  if (TypeOf(parent) != '*' || index == 0) return false;
+  const ObjHandle name = ChildAt(parent, index - 1);
+  return name && TypeOf(name) == '\'' && PassedOver(name);
+}
+
 void EncodeParens(ObjHandle parens) {
-  if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens))
+  if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens) ||
+      FollowsPassedOverName(parens))
     return EncodeChildren(parens);
   EncodeChildren(parens);
   ObjHandle parent = ParentOf(parens);
@@ -277,6 +329,105 @@ void CheckDuplicateDeclarations(ObjHandle container) {
   }
 }
 
+// The name a row defines: the left side of its equation, f = ... or f(?x) = ... (a product of
+// the name and its arguments until encoded, an application after).
+const char* DefinedName(ObjHandle row) {
+  if (!IsStatement(row)) return nullptr;
+  ObjHandle equation = ExpressionOf(row);
+  if (!equation || TypeOf(equation) != '=' || ChildCount(equation) < 2) return nullptr;
+  ObjHandle left = ChildAt(equation, 0);
+  while (left && TypeOf(left) == '(' && ChildCount(left) > 0) left = ChildAt(left, 0);
+  if (left && (TypeOf(left) == '*' || TypeOf(left) == ';') && ChildCount(left) > 0)
+    left = ChildAt(left, 0);
+  return left ? NameText(left) : nullptr;
+}
+
+void CollectNames(ObjHandle obj, std::set<std::string>& names) {
+  DepthGuard depth;
+  if (const char* text = NameText(obj)) names.insert(text);
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+    if (ObjHandle child = ChildAt(obj, i)) CollectNames(child, names);
+}
+
+void CollectRows(ObjHandle container, std::vector<ObjHandle>& rows) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop) continue;
+    rows.push_back(prop);
+    if (IsContainer(prop)) CollectRows(prop, rows);
+  }
+}
+
+// Rows every computation reads: working statements and tables, independence declarations, and
+// the plots and tags of graphs (a graph computes them whenever it is drawn).
+bool IsAlwaysComputed(ObjHandle row) {
+  if (IsStatement(row) && HasStatementFlag(row, kStatementDefinition)) return true;
+  if (TypeOf(row) == 'I') return true;
+  if (TypeOf(row) == 'N' && (TableOf(row).flags & kTableWorking)) return true;
+  for (ObjHandle up = ParentOf(row); up; up = ParentOf(up))
+    if (IsGraph(up)) return true;
+  return false;
+}
+
+// The rows of the notebook a command on the selection leaves alone: all but the rows of the
+// selection (a selected container holds its rows), the rows every computation reads, and the
+// rows that define a name those use (f(?x) = ... for f(3)), and theirs in turn. Containers are
+// never left alone. Their handles, sorted; none with nothing selected.
+std::vector<uint32_t> RowsLeftAlone(ObjHandle root, const Selection& selection) {
+  std::vector<ObjHandle> rows;
+  CollectRows(root, rows);
+  std::vector<ObjHandle> selectedRows;
+  for (int i = 0, n = SelectionCount(selection); i < n; ++i) {
+    const ObjHandle obj = selection.entries[i].obj;
+    if (obj && IsLiveHandle(obj))
+      if (const ObjHandle row = RowOf(obj)) selectedRows.push_back(row);
+  }
+  if (selectedRows.empty()) return {};
+  std::set<std::string> used;
+  std::vector<bool> computed(rows.size(), false);
+  const auto take = [&](size_t i) {
+    computed[i] = true;
+    CollectNames(rows[i], used);
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    bool selected = IsAlwaysComputed(rows[i]);
+    for (size_t k = 0; k < selectedRows.size() && !selected; ++k)
+      selected = selectedRows[k] == rows[i] || IsWithin(rows[i], selectedRows[k]);
+    if (selected) take(i);
+  }
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (computed[i]) continue;
+      const char* defined = DefinedName(rows[i]);
+      if (!defined || !used.contains(defined)) continue;
+      take(i);
+      grown = true;
+    }
+  }
+  std::vector<uint32_t> leftAlone;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!computed[i] && !IsContainer(rows[i])) leftAlone.push_back(rows[i].value);
+  std::sort(leftAlone.begin(), leftAlone.end());
+  return leftAlone;
+}
+
+// Whether the re-encode of root is one a command limits, for its lifetime (also when a
+// failure ends it); the names it passes over are counted afresh.
+class LimitedEncodeScope {
+ public:
+  explicit LimitedEncodeScope(ObjHandle root) : saved_(gEncode.limited) {
+    gEncode.limited = root && root == gEncode.limitedRoot;
+    gEncode.namesPassedOver = false;
+  }
+  ~LimitedEncodeScope() { gEncode.limited = saved_; }
+  LimitedEncodeScope(const LimitedEncodeScope&) = delete;
+  LimitedEncodeScope& operator=(const LimitedEncodeScope&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // Clears the full-encode state when an encode ends, also by a failure.
 class EncodeScope {
  public:
@@ -287,6 +438,19 @@ class EncodeScope {
 };
 
 }  // namespace
+
+SelectionQuestionsScope::SelectionQuestionsScope()
+    : savedRoot_(gEncode.limitedRoot), savedRows_(std::move(gEncode.rowsLeftAlone)) {
+  const ObjHandle root = CurrentRoot();
+  const Selection* selection = CurrentSelection();
+  gEncode.rowsLeftAlone = root && selection ? RowsLeftAlone(root, *selection) : std::vector<uint32_t>{};
+  gEncode.limitedRoot = gEncode.rowsLeftAlone.empty() ? kNoObj : root;
+}
+
+SelectionQuestionsScope::~SelectionQuestionsScope() {
+  gEncode.limitedRoot = savedRoot_;
+  gEncode.rowsLeftAlone = std::move(savedRows_);
+}
 
 OpTable<void(ObjHandle)>& EncodeOps() { return gEncodeOps; }
 
@@ -332,6 +496,7 @@ void EncodeKnowledgeTree(ObjHandle root) {
 
 bool ReEncodeAll(ObjHandle root) {
   SetAskToDeclare(true);
+  const LimitedEncodeScope limit(root);
   const bool report = gEncode.reportDuplicates && !gReplaying;
   // While a name is declared twice the person is shown the declarations to put right, and the
   // rows keep what was typed (brackets, number texts) until they are: names are bound, nothing
@@ -351,6 +516,7 @@ bool ReEncodeAll(ObjHandle root) {
     MarkKnowledgeDirty();
     throw;
   }
+  if (gEncode.namesPassedOver) MarkKnowledgeDirty();
   if (report) CheckDuplicateDeclarations(root);
   return !declaredTwice;
 }
@@ -364,6 +530,7 @@ bool ReEncodeIfDirty() {
   if (KnowledgeDirty()) declarationsSound = ReEncodeAll(root);
   else EncodeNotebook(root, false);
   ClearEncodeMarks();
+  if (gEncode.namesPassedOver) MarkKnowledgeDirty();
   return declarationsSound;
 }
 

@@ -5,6 +5,9 @@
 // every user declaration gets its entry and the working statements are recorded again.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/objects.h"
 #include "core/op_tables.h"
 #include "derive/encode_marks.h"
@@ -35,6 +38,26 @@ void SetReportDuplicates(bool on);
 // when anything changed; both flags are cleared. False when the re-encode showed a name
 // declared twice.
 bool ReEncodeIfDirty();
+// For a command on the selection of the current notebook, for the command's lifetime: a full
+// re-encode of that notebook asks how to declare only the names of what the command computes
+// (the rows of the selection, the working statements, tables and independence declarations,
+// the plots and tags of graphs, and the rows that define a name those use, in turn). An
+// undeclared name of another row stays so, with the parentheses after it, and the declarations
+// stay marked changed, so that it is asked about when its row is computed. Rows the command
+// makes, and every row when nothing is selected, are asked about as before; re-encodes outside
+// such a command (graphs, drops, files, printing) ask as before.
+class SelectionQuestionsScope {
+ public:
+  SelectionQuestionsScope();
+  ~SelectionQuestionsScope();
+  SelectionQuestionsScope(const SelectionQuestionsScope&) = delete;
+  SelectionQuestionsScope& operator=(const SelectionQuestionsScope&) = delete;
+
+ private:
+  ObjHandle savedRoot_;
+  std::vector<uint32_t> savedRows_;
+};
+
 // Fresh tables for every container of the tree with an entry for each declaration it sees (the
 // classes the expression pass reads).
 void AllocKnowledgeTree(ObjHandle root);

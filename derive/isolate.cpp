@@ -22,6 +22,7 @@
 #include "core/undo_journal.h"
 #include "core/change_report.h"
 #include "derive/compute_scope.h"
+#include "derive/encode.h"
 #include "derive/move_over.h"
 #include "derive/recompute.h"
 #include "derive/selected_copies.h"
@@ -237,6 +238,8 @@ void RollBack() {
 }
 
 void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {
+  // The command asks about the names of what it computes, not of every row.
+  const SelectionQuestionsScope questions;
   Engine().ReEncodeIfDirty();
   Engine().FinishApply();
   TakeSelection(list);

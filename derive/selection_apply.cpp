@@ -168,6 +168,8 @@ void ApplyToSelection(StepFunction step, int id) {
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
   // An Apply in progress is recorded so far and goes on in the result; a failure ends it.
   SuspendApply();
+  // The command asks about the names of what it computes, not of every row.
+  const SelectionQuestionsScope questions;
   if (!ReEncodeIfDirty()) {
     // The alert showed the declarations of a name declared twice, selected for the person to
     // put right: the command stops there, leaving the rows as they were.

@@ -22,6 +22,7 @@
 #include "core/view_services.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
+#include "derive/encode.h"
 #include "derive/recompute.h"
 #include "derive/selected_parts.h"
 #include "derive/selected_copies.h"
@@ -270,6 +271,8 @@ void SubstituteCommand() {
   Selection* selection = CurrentSelection();
   if (!selection || SelectionCount(*selection) == 0) return;
   Engine().FinishApply();
+  // The command asks about the names of what it computes, not of every row.
+  const SelectionQuestionsScope questions;
   Engine().ReEncodeIfDirty();
   CollectDropEquations();
   if (gTable.equations.empty() || gTable.targets.empty()) {

@@ -135,6 +135,8 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
 
 void TabulateCommand() {
   if (gCurDoc == nullptr) return;
+  // The command asks about the names of what it computes, not of every row.
+  const SelectionQuestionsScope questions;
   ReEncodeIfDirty();
   Selection taken;
   TakeSelection(taken);

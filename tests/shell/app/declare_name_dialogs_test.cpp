@@ -224,22 +224,75 @@ double DarkShare(const QRect& box) {
   return all == 0 ? 0 : static_cast<double>(dark) / all;
 }
 
-// A name typed in a row far above asked about by a computation of another row: while the question
-// is up, the notebook shows the name's row, scrolled into the window, with the name selected; the
-// computation's own selection comes back after the answer.
+// The first name g (undeclared) in the notebook.
+ObjHandle FirstNameG(ObjHandle obj) {
+  if (!obj) return kNoObj;
+  if (TypeOf(obj) == '\'' && std::string(TextPayload(obj)) == "g") return obj;
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+    if (ObjHandle found = FirstNameG(ChildAt(obj, i))) return found;
+  return kNoObj;
+}
+
+// A computation asks about the names of its own row, not of the notebook's other rows: once q=3
+// has declared q (the declarations changed, which makes the next command encode every row),
+// Calculate of 2^10 asks nothing about the p and g of the row above, which stay as typed, g(x)
+// with its parentheses; Calculate of that row asks about both, g proposed as a function.
+TEST_F(DeclareNameDialogs, AComputationAsksOnlyAboutTheNamesOfWhatItComputes) {
+  test::TypeText("p+g(x)");
+  test::PressKey(Qt::Key_Return);
+  test::TypeText("q=3");
+  test::SelectStatement();
+  std::vector<std::string> asked;
+  const auto noted = [&asked] {
+    asked.push_back(std::string(TextPayload(gCurDoc->selection.entries[0].obj)) + " " + ShownClass());
+    ClickItem(Variant().userButton);
+  };
+  script_.Run({noted}, [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
+  Pump();
+  EXPECT_EQ(asked, std::vector<std::string>{"q Variable"});
+  test::PressKey(Qt::Key_Return);
+  test::TypeText("2^10");
+  test::SelectStatement();
+  script_.Run({}, [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
+  Pump();
+  EXPECT_EQ(asked, std::vector<std::string>{"q Variable"});
+  EXPECT_EQ(test::StatementTexts().back(), "2^10=1024");
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{});
+  ASSERT_TRUE(FirstNameG(gCurDoc->root));
+  const ObjHandle g = FirstNameG(gCurDoc->root);
+  EXPECT_EQ(TypeOf(ChildAt(ParentOf(g), IndexInParent(g) + 1)), '(');
+
+  const ObjHandle p = FirstNameP(gCurDoc->root);
+  ASSERT_TRUE(p);
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(p));
+  Pump();
+  test::SelectStatement();
+  script_.Run({noted, noted}, [] { test::ChooseMenu(kComputeMenuPosition, kMenuCalculate); });
+  Pump();
+  EXPECT_EQ(asked, (std::vector<std::string>{"q Variable", "p Variable", "g Function"}));
+}
+
+// A name typed in a row far above, scrolled out of the window, asked about by the computation
+// of its row: while the question is up, the notebook shows the name's row, scrolled into the
+// window, with the name selected.
 TEST_F(DeclareNameDialogs, TheQuestionShowsTheRowOfItsName) {
   test::TypeText("p+1");
   for (int i = 0; i < 40; ++i) {
     test::PressKey(Qt::Key_Return);
     test::TypeText("1");
   }
-  test::PressKey(Qt::Key_Return);
-  test::TypeText("2^10");
-  test::SelectStatement();
-  const ObjHandle computed = gCurDoc->selection.entries[0].obj;
-  ASSERT_TRUE(computed);
   const QRect client = FrontNotebookWidget()->pane()->window()->widget->client()->rect();
-  ASSERT_FALSE(client.intersects(test::ClientBoxOf(FirstNameP(gCurDoc->root))));
+  const auto shown = [&client] {
+    return client.intersects(test::ClientBoxOf(FirstNameP(gCurDoc->root)));
+  };
+  for (int k = 0; k < 200 && !shown(); ++k) test::WheelNotch(120);
+  ASSERT_TRUE(shown());
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(FirstNameP(gCurDoc->root)));
+  Pump();
+  test::SelectStatement();
+  ASSERT_TRUE(gCurDoc->selection.entries[0].obj);
+  for (int k = 0; k < 200 && shown(); ++k) test::WheelNotch(-120);
+  ASSERT_FALSE(shown());
   std::vector<std::string> asked;
   bool selected = false, inView = false;
   double dark = 0;
@@ -259,9 +312,6 @@ TEST_F(DeclareNameDialogs, TheQuestionShowsTheRowOfItsName) {
   EXPECT_TRUE(selected);
   EXPECT_TRUE(inView);
   EXPECT_GT(dark, 0.4);
-  const std::vector<std::string> texts = test::StatementTexts();
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), "2^10=1024");
 }
 
 }  // namespace

@@ -150,7 +150,11 @@ TEST_F(FirstHour, ANotebookOfUndeclaredNamesOpensWithoutAQuestion) {
   ASSERT_EQ(NotebookWindowCount(), 2);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"w+v+u=b*p*q"});
   EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
-  // The names are put to the person by the first computation, once the notebook is there.
+  // The names are put to the person by the first computation of their row, once the notebook
+  // is there.
+  const ObjHandle row = ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1);
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(row, 0)));
+  Pump();
   test::SelectStatement();
   ChooseMenu(test::kComputeMenu, kMenuCalculate);
   ASSERT_FALSE(watch.Asked().empty());

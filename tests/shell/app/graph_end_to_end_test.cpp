@@ -1730,6 +1730,61 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   CloseUnsavedAndQuit();
 }
 
+// A row dropped on a graph while a computation of another row has left names undeclared: the
+// Calculate of 2^10 asks nothing about w = 2 x or p + 1 (left undeclared when the graph was
+// made), and the drop asks about its row's w as a drop does, declares it and draws the curve.
+TEST_F(GraphEndToEnd, ARowDroppedOnAGraphAfterAComputationOfAnotherRowIsDeclaredAndDrawn) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  const auto savedScript = TheShellHost().declareNameScript;
+  std::vector<std::string> asked;
+  bool declare = false;
+  TheShellHost().declareNameScript = [&](int, const char* name, int&) {
+    asked.push_back(name);
+    return declare ? 2 : kDeclareCancel;
+  };
+  TypeText("w=2*x");
+  NewStatement();
+  TypeText("p+1");
+  NewStatement();
+  const ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const ObjHandle line = NthTopLevel('A', 0);
+  ASSERT_EQ(test::Print(ChildAt(line, 0)), "'w=2*x");
+
+  asked.clear();
+  NewStatement();
+  ASSERT_TRUE(TypeAndSelect("2^10"));
+  ChooseMenu(kComputeMenu, kMenuCalculate);
+  Pump();
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  EXPECT_EQ(test::Print(ChildAt(line, 0)), "'w=2*x");
+
+  declare = true;
+  const Zone box = GraphClientBox(graph);
+  const QPoint onGraph(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 4);
+  SelectWholeProp(line);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  DragSelectedRowTo(line, onGraph);
+  TheShellHost().declareNameScript = savedScript;
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "w"), asked.end());
+  ASSERT_EQ(PlotCount(graph, 'L'), 2);
+  // No name the graph uses is left undeclared (a declaration holds its own name as text).
+  const std::function<int(ObjHandle)> undeclared = [&](ObjHandle obj) {
+    int count = obj && TypeOf(obj) == '\'';
+    for (int i = obj ? FirstChildIndex(obj) : 0; obj && TypeOf(obj) != 'V' && i < ChildCount(obj); ++i)
+      count += undeclared(ChildAt(obj, i));
+    return count;
+  };
+  EXPECT_EQ(undeclared(graph), 0);
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
+  const GraphPixels after = Grab(graph);
+  EXPECT_GT(after.InkNear(1.5, 3.0), 0);
+  EXPECT_GT(after.InkNear(2.5, 5.0), 0);
+  CloseUnsavedAndQuit();
+}
+
 // Equations of each form a person drags (Control held) onto a graph, one after another: onto a
 // curve of y = x^2 in the plane, onto a surface of z = x y / 9 in space. Each adds the plot its
 // form asks for, which the notebook's text holds and the graph draws where nothing was drawn
