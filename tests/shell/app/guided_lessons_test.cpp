@@ -433,8 +433,9 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
       {"A1", 4, {"y=x"}},
       {"A3", 4, {"y=x", "(5-x)/?"}},
       {"C1", 1, {"y=x", "(5-x)/?", "z^3-4*z+1"}},
-      // Cancelled before Add Curve Plot: both equations are there.
-      {"E2", 6, {"y=x", "(5-x)/?", "z^3-4*z+1", "y=x^2", "y_2=sin(x)"}},
+      // Cancelled before Add Curve Plot: both equations are there, the bracket typed after sin
+      // as typed (drawing the graph rewrites nothing typed; the next computation encodes it).
+      {"E2", 6, {"y=x", "(5-x)/?", "z^3-4*z+1", "y=x^2", "y_2=sin(paren(x))"}},
   };
   gAutoSimplifyOn = 1;
   ASSERT_EQ(test::StatementTexts(), std::vector<std::string>{"?"});
