@@ -21,6 +21,7 @@
 #include "core/quiet_dispose.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/typed_forms_hold.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
 
@@ -322,6 +323,7 @@ void KeepSelectionIn(ObjHandle root) {
 // turns into its opposite, so the step can be performed the other way next.
 void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
   DeclarationHold hold;
+  TypedFormsHold asTyped;
   const ObjHandle root = RootOfDoc(doc);
   if (step.entries.size() >= kUndoCapacity || step.missed) AlertById(kErrUndoIncomplete);
   Changes().RepaintAll(&doc);

@@ -23,6 +23,7 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
+#include "core/typed_forms_hold.h"
 #include "core/undo_journal.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -106,8 +107,12 @@ void EncodeName(ObjHandle name) {
   BindOrDeclare(name, gEncode.fullEncode, false);
 }
 
+// Whether the pass encodes what was typed (brackets, number texts): a full one, unless typed
+// forms are held.
+bool EncodesTypedForms() { return gEncode.fullEncode && !TypedFormsHeld(); }
+
 void EncodeNumberText(ObjHandle number) {
-  if (!gEncode.fullEncode) return;
+  if (!EncodesTypedForms()) return;
   ConvertNumberText(number);
   Changes().Relayout(number);
   PollInterrupt();
@@ -124,7 +129,7 @@ bool FollowsPassedOverName(ObjHandle parens) {
 }
 
 void EncodeParens(ObjHandle parens) {
-  if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens) ||
+  if (!EncodesTypedForms() || ChildCount(parens) == 0 || !ParentOf(parens) ||
       FollowsPassedOverName(parens))
     return EncodeChildren(parens);
   EncodeChildren(parens);
@@ -464,7 +469,7 @@ void EncodeNotebook(ObjHandle root, bool full) {
   Selection* selection = CurrentSelection();
   int count = selection ? SelectionCount(*selection) : 0;
   // Entries on parentheses about to disappear move to what they hold.
-  for (int i = 0; full && i < count; ++i) {
+  for (int i = 0; full && !TypedFormsHeld() && i < count; ++i) {
     SelEntry& entry = selection->entries[i];
     if (!entry.obj || !IsLiveHandle(entry.obj) || TypeOf(entry.obj) != '(') continue;
     while (TypeOf(entry.obj) == '(' && ChildCount(entry.obj) > 0 && ChildAt(entry.obj, 0))

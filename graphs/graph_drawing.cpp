@@ -17,6 +17,7 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/declaration_hold.h"
+#include "core/typed_forms_hold.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/streams.h"
@@ -237,17 +238,16 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
   HeldBitmapPainter painter(port);
   SetupGraphCoords(graph, originX, originY);
   int failure = RunGuarded([&] {
-    if (NotebookDoc* doc = DocOfObj(graph)) {
+    if (!Slot(graph, 0).handle) {
       // Encoding may relayout the notebook with its window as the layout and drawing port; the
       // graph is drawn into the port it was given, labels and all. A drawing is no command of the
-      // person's: it asks nothing about a name still being typed, and the next computation asks.
-      // It binds names and rebuilds what the notebook knows, and rewrites nothing typed: the row
-      // being typed while the graph draws keeps its parentheses, its number texts and the caret
-      // (the next computation's full encode converts them).
+      // person's: it asks nothing about a name still being typed, and the next computation asks;
+      // nor does it rewrite what was typed (brackets, numbers), which the undo journal's steps
+      // know as typed.
       LayoutContextScope encoding;
       DeclarationHold noQuestions;
-      AllocKnowledgeTree(doc->root);
-      EncodeNotebook(doc->root, false);
+      TypedFormsHold asTyped;
+      if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
     }
     if ((GraphOf(graph).flags & kGraphAnimated) != 0) {
       // Ending the animation lays the graph out again; the drawing keeps its own context.

@@ -433,9 +433,8 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
       {"A1", 4, {"y=x"}},
       {"A3", 4, {"y=x", "(5-x)/?"}},
       {"C1", 1, {"y=x", "(5-x)/?", "z^3-4*z+1"}},
-      // Cancelled before Add Curve Plot: both equations are there, the second as typed (its
-      // parenthesis a node of its own until a computation encodes it; the graph of the first,
-      // drawn meanwhile, rewrites nothing).
+      // Cancelled before Add Curve Plot: both equations are there, the bracket typed after sin
+      // as typed (drawing the graph rewrites nothing typed; the next computation encodes it).
       {"E2", 6, {"y=x", "(5-x)/?", "z^3-4*z+1", "y=x^2", "y_2=sin(paren(x))"}},
   };
   gAutoSimplifyOn = 1;

@@ -154,7 +154,8 @@ class RandomActions {
   RandomActions(uint32_t seed, const std::filesystem::path& folder)
       : random_(seed), path_((folder / "random.zvn").string()) {}
 
-  void Take(Action action) {
+  // Takes the action; where names it in a failure.
+  void Take(Action action, const std::string& where) {
     switch (action) {
       case Action::kType:
         ClickBelowTheRows();
@@ -179,7 +180,7 @@ class RandomActions {
         // Redo greyed after an Undo that changed the notebook is left alone (the menu is closed).
         if (!ChooseMenu(kEditMenu, kMenuRedo)) break;
         Pump();
-        EXPECT_EQ(TextOf(*gCurDoc), before) << "Redo did not bring back what Undo took";
+        EXPECT_EQ(TextOf(*gCurDoc), before) << where << ": Redo did not bring back what Undo took";
         break;
       }
       case Action::kDelete:
@@ -371,7 +372,7 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
       *progress << where << " at "
                 << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
                 << " s" << std::endl;
-    AnsweringDialogs([&] { actions.Take(action); });
+    AnsweringDialogs([&] { actions.Take(action, where); });
     ASSERT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;
     // A notebook found saved differently stays different: the actions go on without the check,

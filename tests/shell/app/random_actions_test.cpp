@@ -2,7 +2,8 @@
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
 // on a greyed menu item, which the random actions meet (Redo with nothing to redo), and the
 // working statements the random actions found saved differently from what reading gives back, and
-// the conclusions of a statement copied and pasted, with the paste undone and redone.
+// the conclusions of a statement copied and pasted, with the paste undone and redone, and keys
+// typed inside brackets and numbers undone and redone.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -240,6 +241,33 @@ TEST_F(RandomActionsTest, ADialogOfferedAgainAndAgainIsLeftWithEscape) {
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
+}
+
+// A key typed inside brackets or into a number, taken back by Undo and brought back by Redo: the
+// notebook after Redo is the one before Undo, brackets and number texts as typed. (Typed
+// brackets and numbers stay as typed until the next computation; encoded while Undo and Redo
+// put the key back, the brackets left Undo's step unable to find its places again, so that Undo
+// did nothing, or took the key back and offered no Redo, and Redo wrote the number 1E-300 as
+// 1e-300.)
+TEST_F(RandomActionsTest, RedoBringsBackKeysAsTheyWereTyped) {
+  for (const char* typed : {"(x+1)^2", "(x+1)=2", "a*(k+c)", "z=(x^2-1)/(x-1)", "y=1E-300"}) {
+    SCOPED_TRACE(typed);
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    ClickBelowTheRows();
+    TypeText(typed);
+    ClickBelowTheRows();
+    const std::string typedText = NotebookText();
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    Pump();
+    EXPECT_NE(NotebookText(), typedText) << "Undo took nothing back";
+    EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuRedo)) << "Redo is not offered";
+    Pump();
+    EXPECT_EQ(NotebookText(), typedText) << "Redo did not bring back what Undo took";
+    gCurDoc->modified = 0;
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+  }
 }
 
 }  // namespace
