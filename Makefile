@@ -110,6 +110,8 @@ X11_WM_TESTS += shell/app/shell_guided_lessons_test
 X11_WM_TESTS += shell/app/shell_screen_look_test
 # An expression dragged out of the program and dropped, by the real pointer, on another program.
 X11_WM_TESTS += shell/app/shell_drag_source_test
+# A person's first week: functions defined, graphed and evaluated, the palette's cells dragged to.
+X11_WM_TESTS += shell/app/shell_first_week_test
 # Notebook tips under the real pointer resting on a formula.
 X11_WM_TESTS += shell/app/shell_notebook_tips_test
 # The programs run side by side, each on a server of its own (tools/run-x11-tests.sh).

@@ -89,6 +89,13 @@ void NoteCursor(QPoint screen);
 // The MK_ flags of the buttons and modifiers held.
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 void SetAsyncKey(int virtualKey, bool down);
+// Leaving the program may take the mouse away before a button's release arrives: once the
+// program has had no active window for kMouseTakenAfterMs, the buttons count as released, so no
+// tracking loop waits for them. A window of the program's own coming up under a window manager
+// passes the focus through a moment with none active, in the middle of a drag: that moment
+// releases nothing.
+constexpr int kMouseTakenAfterMs = 250;
+void NoteApplicationState(Qt::ApplicationState state);
 void SetAsyncModifiers(bool shift, bool control, bool alt);
 void AsyncModifiers(bool& shift, bool& control, bool& alt);
 // The key state table follows an input message taken from the queue (with the modifier state

@@ -2,6 +2,7 @@
 // and coordinates.
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -247,16 +248,39 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* out) {
   return 1;
 }
 
+namespace {
+
+// Whether the program has an active window, as last noted, and how many times it has been left.
+struct ApplicationPresence {
+  bool active = true;
+  uint64_t departures = 0;
+};
+ApplicationPresence& Presence() {
+  static ApplicationPresence presence;
+  return presence;
+}
+
+}  // namespace
+
+void NoteApplicationState(Qt::ApplicationState state) {
+  ApplicationPresence& presence = Presence();
+  presence.active = state == Qt::ApplicationActive;
+  if (presence.active) return;
+  const uint64_t departure = ++presence.departures;
+  QTimer::singleShot(kMouseTakenAfterMs, qApp, [departure] {
+    const ApplicationPresence& now = Presence();
+    if (now.active || now.departures != departure) return;
+    for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) SetAsyncKey(button, false);
+  });
+}
+
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   EnsureGuiApplication();
   static const bool watching = [] {
     // Leaving the program may take the mouse away before a button's release arrives: the
     // buttons count as released, so no tracking loop waits for it.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
-      if (state == Qt::ApplicationActive) return;
-      for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) SetAsyncKey(button, false);
-    });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, NoteApplicationState);
     return true;
   }();
   (void)watching;

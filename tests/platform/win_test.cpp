@@ -273,6 +273,28 @@ TEST_F(WinTest, QueueOrderFiltersQuitAndTimers) {
   EXPECT_FALSE(IsWindow(other));
 }
 
+// A moment with no active window (the focus passing to a window of the program's own) leaves a
+// held button down; a program left for longer has its buttons released.
+TEST_F(WinTest, AButtonHeldCountsAsReleasedOnlyOnceTheProgramStaysLeft) {
+  QTest::mousePress(window->widget->client(), Qt::LeftButton, {}, QPoint(5, 6));
+  ASSERT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
+  NoteApplicationState(Qt::ApplicationInactive);
+  QTest::qWait(kMouseTakenAfterMs / 5);
+  NoteApplicationState(Qt::ApplicationActive);
+  NoteApplicationState(Qt::ApplicationInactive);
+  QTest::qWait(kMouseTakenAfterMs * 4 / 5 + 20);
+  NoteApplicationState(Qt::ApplicationActive);
+  QTest::qWait(kMouseTakenAfterMs);
+  EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0) << "released by a moment with no active window";
+
+  NoteApplicationState(Qt::ApplicationInactive);
+  QTest::qWait(kMouseTakenAfterMs + 50);
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0) << "still held with the program left";
+  NoteApplicationState(Qt::ApplicationActive);
+  QTest::mouseRelease(window->widget->client(), Qt::LeftButton, {}, QPoint(5, 6));
+  Drain();
+}
+
 TEST_F(WinTest, CaptureRedirectsMouseAndDiesWithItsWindow) {
   HWND other = CreateWindowEx(0, "TestPane", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 30, 100, 100, nullptr,
                               nullptr, nullptr, nullptr);
