@@ -87,6 +87,8 @@ void AfterEdit(ObjHandle obj) {
     View().ReLayoutObj(obj);
     TellEnclosingGraph(obj);
   } else {
+    // A key typed into many parts at once fills a conclusion's slot here, not in BeginEdit.
+    ConvertEditedConclusion(obj);
     Engine().PropositionChanged(obj);
     InvalSizeUp(obj);
     PollInterrupt();

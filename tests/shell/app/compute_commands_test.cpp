@@ -514,5 +514,39 @@ TEST_F(ComputeCommands, SelectingTheExpressionAroundANameOfAConclusionEditsNothi
   EXPECT_EQ(CurrentSelection()->entries[0].obj, equation);
 }
 
+
+// Apply leaves its two slots in the conclusion selected; with two more rows Shift-clicked, a key
+// is typed into the four parts at once (not one at a time, as with fewer parts), and the
+// conclusion it edits makes an assumption of the edit there as well.
+TEST_F(ComputeCommands, AKeyTypedIntoManyPartsWithSlotsOfAConclusionAmongThemEditsACopy) {
+  TypeText("a+b");
+  NewStatement();
+  TypeText("c");
+  NewStatement();
+  TypeText("d");
+  const ObjHandle sum = ChildAt(NthProp('A', 0), 0);
+  const QRect a = test::ClientBoxOf(ChildAt(sum, 0)), b = test::ClientBoxOf(ChildAt(sum, 1));
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {},
+                    QPoint((a.right() + b.left()) / 2, a.center().y()));
+  Pump();
+  ASSERT_EQ(CurrentSelection()->entries[0].obj, sum);
+  ChooseMenu(kComputeMenuPosition, kMenuApply);
+  // Chosen again, Apply ends with the slots still selected.
+  ChooseMenu(kComputeMenuPosition, kMenuApply);
+  for (int row : {1, 2})
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, Qt::ShiftModifier,
+                      test::MiddleOf(ChildAt(NthProp('A', row), 0)));
+  Pump();
+  ASSERT_EQ(SelectionCount(*CurrentSelection()), 4);
+
+  TypeText("x");
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+  ASSERT_TRUE(NthProp('C', 0));
+  EXPECT_EQ(StatementTexts().at(2), "a+b=a+b+paren(x)-paren(x)");
+  EXPECT_EQ(TypeOf(ChildAt(gCurDoc->root, IndexInParent(NthProp('C', 0)) + 1)), 'A');
+  EXPECT_EQ(Text(ChildAt(NthProp('A', 2), 0)), "cx");
+  EXPECT_EQ(Text(ChildAt(NthProp('A', 3), 0)), "dx");
+}
+
 }  // namespace
 }  // namespace zv
