@@ -118,6 +118,45 @@ TEST_F(UndoRedo, UndoTakesANewGraphAwayWholeAndRedoBringsItBack) {
   EXPECT_EQ(NotebookText(), graphed);
 }
 
+// A step that leaves a product or an application as the editor made it, not as computing would
+// write it: a function name times its argument ("sin*x" typed), an application whose function
+// was deleted ("?(x)"). Undo brings back the notebook before the step and Redo the one after it,
+// neither rewriting the product or the application while it puts the step back.
+TEST_F(UndoRedo, UndoAndRedoLeaveProductsAndApplicationsAsTheStepLeftThem) {
+  struct Case {
+    const char* typed;
+    std::vector<int> keys;  // the last key, or else the last letter typed, is the step
+    const char* stepped;
+  };
+  const Case cases[] = {
+      {"sin*x", {}, "sin*x"},
+      {"sin(x)", {Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Backspace, Qt::Key_Backspace},
+       "?(paren(x))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string typed = c.typed;
+    if (c.keys.empty()) typed.pop_back();
+    TypeText(typed.c_str());
+    for (size_t k = 0; k + 1 < c.keys.size(); ++k) test::PressKey(c.keys[k]);
+    const std::string before = NotebookText();
+    if (c.keys.empty())
+      TypeText(c.typed + typed.size());
+    else
+      test::PressKey(c.keys.back());
+    ASSERT_EQ(StatementTexts(), std::vector<std::string>{c.stepped});
+    const std::string after = NotebookText();
+    test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(NotebookText(), before);
+    // A greyed item does not close its menu when clicked: a person would not choose it.
+    EXPECT_TRUE(CanRedo());
+    if (CanRedo()) ChooseMenu(test::kEditMenu, kMenuRedo);
+    EXPECT_EQ(NotebookText(), after);
+    EXPECT_EQ(StatementTexts(), std::vector<std::string>{c.stepped});
+    ChooseMenu(test::kFileMenu, kMenuNewNotebook);
+  }
+}
+
 // Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
 // they were before the step it takes back, and each Redo the statements after it.
 TEST_F(UndoRedo, RandomEditsComputationsUndosAndRedosRestoreTheNotebook) {
