@@ -11,6 +11,7 @@
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "core/undo_journal.h"
 #include "shell/app/menu_ids.h"
@@ -155,6 +156,30 @@ TEST_F(UndoRedo, UndoAndRedoLeaveProductsAndApplicationsAsTheStepLeftThem) {
     EXPECT_EQ(StatementTexts(), std::vector<std::string>{c.stepped});
     ChooseMenu(test::kFileMenu, kMenuNewNotebook);
   }
+}
+
+// Ctrl+Z during an Apply ends the Apply, recording the key typed into both sides as its step,
+// and takes nothing back; the next Ctrl+Z takes the key back and Redo brings back exactly the
+// notebook the Apply left (the Undo that took the key back while the Apply recorded it left a
+// step on the conclusion that Redo could not account for).
+TEST_F(UndoRedo, UndoDuringAnApplyEndsItAndTheNextUndoIsRedoneExactly) {
+  TypeText("y=x^2");
+  ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+  ChooseMenu(test::kComputeMenu, kMenuApply);
+  TypeText("2");
+  const std::vector<std::string> applied{"y=x^2", "2=2"};
+  ASSERT_EQ(StatementTexts(), applied);
+  ASSERT_TRUE(Engine().ApplyInProgress());
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(Engine().ApplyInProgress());
+  EXPECT_EQ(StatementTexts(), applied);
+  EXPECT_FALSE(CanRedo());
+  const std::string ended = NotebookText();
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"y=x^2", "y=x^2"}));
+  EXPECT_TRUE(CanRedo());
+  if (CanRedo()) ChooseMenu(test::kEditMenu, kMenuRedo);
+  EXPECT_EQ(NotebookText(), ended);
 }
 
 // Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
