@@ -140,9 +140,11 @@ void EncodeParens(ObjHandle parens) {
   Changes().Relayout(content);
 }
 
-// A function followed by its argument in a product becomes an application.
+// A function followed by its argument in a product becomes an application (unless typed forms
+// are held).
 void EncodeProduct(ObjHandle product) {
   EncodeChildren(product);
+  if (TypedFormsHeld()) return;
   bool changed = false;
   for (int i = ChildCount(product) - 2; i >= 0; --i) {
     if (!IsFunctionClass(ChildAt(product, i)) || IsFunctionClass(ChildAt(product, i + 1))) continue;
@@ -161,9 +163,10 @@ void EncodeProduct(ObjHandle product) {
 }
 
 // An application whose function is no longer one turns back into a product, merged into the
-// product around it.
+// product around it (unless typed forms are held).
 void EncodeApplication(ObjHandle application) {
   EncodeChildren(application);
+  if (TypedFormsHeld()) return;
   if (IsFunctionClass(ChildAt(application, 0)) && !IsFunctionClass(ChildAt(application, 1)))
     return;
   UndoUpdateSaved(application);

@@ -193,7 +193,12 @@ void RouteCommandCode(int code) {
   CommandDepth depth;
   {
     HiddenSelection hidden(outer);
+    // Undo or Redo during an Apply ends the Apply and does no more, as they end the editing of a
+    // comment: the Apply's step is recorded on its conclusion as it ends, outside the journal,
+    // and a journal step taken after it would leave a notebook Redo could not bring back.
+    const bool endsApply = (code == kCmdUndo || code == kCmdRedo) && Engine().ApplyInProgress();
     if (Guarded([&] { Engine().ApplyKey(code); })) {
+      if (endsApply) return;
       bool fileHandled = false;
       const bool fileOk = Guarded([&] { fileHandled = DoFileCommand(code); });
       if (fileOk && fileHandled) return;

@@ -11,6 +11,7 @@
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "core/undo_journal.h"
 #include "shell/app/menu_ids.h"
@@ -116,6 +117,69 @@ TEST_F(UndoRedo, UndoTakesANewGraphAwayWholeAndRedoBringsItBack) {
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2"});
   ChooseMenu(test::kEditMenu, kMenuRedo);
   EXPECT_EQ(NotebookText(), graphed);
+}
+
+// A step that leaves a product or an application as the editor made it, not as computing would
+// write it: a function name times its argument ("sin*x" typed), an application whose function
+// was deleted ("?(x)"). Undo brings back the notebook before the step and Redo the one after it,
+// neither rewriting the product or the application while it puts the step back.
+TEST_F(UndoRedo, UndoAndRedoLeaveProductsAndApplicationsAsTheStepLeftThem) {
+  struct Case {
+    const char* typed;
+    std::vector<int> keys;  // the last key, or else the last letter typed, is the step
+    const char* stepped;
+  };
+  const Case cases[] = {
+      {"sin*x", {}, "sin*x"},
+      {"sin(x)", {Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Backspace, Qt::Key_Backspace},
+       "?(paren(x))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string typed = c.typed;
+    if (c.keys.empty()) typed.pop_back();
+    TypeText(typed.c_str());
+    for (size_t k = 0; k + 1 < c.keys.size(); ++k) test::PressKey(c.keys[k]);
+    const std::string before = NotebookText();
+    if (c.keys.empty())
+      TypeText(c.typed + typed.size());
+    else
+      test::PressKey(c.keys.back());
+    ASSERT_EQ(StatementTexts(), std::vector<std::string>{c.stepped});
+    const std::string after = NotebookText();
+    test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(NotebookText(), before);
+    // A greyed item does not close its menu when clicked: a person would not choose it.
+    EXPECT_TRUE(CanRedo());
+    if (CanRedo()) ChooseMenu(test::kEditMenu, kMenuRedo);
+    EXPECT_EQ(NotebookText(), after);
+    EXPECT_EQ(StatementTexts(), std::vector<std::string>{c.stepped});
+    ChooseMenu(test::kFileMenu, kMenuNewNotebook);
+  }
+}
+
+// Ctrl+Z during an Apply ends the Apply, recording the key typed into both sides as its step,
+// and takes nothing back; the next Ctrl+Z takes the key back and Redo brings back exactly the
+// notebook the Apply left (the Undo that took the key back while the Apply recorded it left a
+// step on the conclusion that Redo could not account for).
+TEST_F(UndoRedo, UndoDuringAnApplyEndsItAndTheNextUndoIsRedoneExactly) {
+  TypeText("y=x^2");
+  ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+  ChooseMenu(test::kComputeMenu, kMenuApply);
+  TypeText("2");
+  const std::vector<std::string> applied{"y=x^2", "2=2"};
+  ASSERT_EQ(StatementTexts(), applied);
+  ASSERT_TRUE(Engine().ApplyInProgress());
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(Engine().ApplyInProgress());
+  EXPECT_EQ(StatementTexts(), applied);
+  EXPECT_FALSE(CanRedo());
+  const std::string ended = NotebookText();
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"y=x^2", "y=x^2"}));
+  EXPECT_TRUE(CanRedo());
+  if (CanRedo()) ChooseMenu(test::kEditMenu, kMenuRedo);
+  EXPECT_EQ(NotebookText(), ended);
 }
 
 // Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
