@@ -2,9 +2,10 @@
 // are texts, until a full encode takes the brackets out and turns the texts into numbers; a
 // function name times its argument stays a product, and an application whose function is gone
 // an application, until an encode rewrites them. While a TypedFormsHold lives, an encode leaves
-// all of them as typed; the next encode after the hold encodes them. Undo and Redo hold them while they put a step's changes back: the step's
-// places, and the notebook it knows before and after it, are those with the typed forms, so
-// encoding them under the step would leave Redo unable to bring back exactly what Undo took.
+// all of them as typed; the next encode after the hold encodes them. Undo and Redo hold them
+// while they put a step's changes back: the step's places, and the notebook it knows before and
+// after it, are those with the typed forms, so encoding them under the step would leave Redo
+// unable to bring back exactly what Undo took.
 #pragma once
 
 namespace zv {
