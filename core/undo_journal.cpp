@@ -444,6 +444,28 @@ void UndoSaveEdited(ObjHandle container, int index, ObjHandle before) {
     gJournal.step.missed = true;
 }
 
+void UndoSaveRedo(ObjHandle container, int index, ObjHandle redone) {
+  OwnedObj owned(redone);
+  if (!gJournal.ready || gCurDoc == nullptr || !redone) return;
+  CloseStep();
+  const ObjHandle root = RootOfDoc(*gCurDoc);
+  Step step;
+  step.entries.emplace_back();
+  Entry& entry = step.entries.back();
+  if (!PathFromRoot(root, container, entry.container) || index < FirstChildIndex(container) ||
+      index >= ChildCount(container))
+    return;
+  entry.index = index;
+  entry.kind = UndoKind::kChildReplaced;
+  // Redo finds the notebook as it is now and leaves it the same to the fingerprint.
+  step.before = step.after = Fingerprint(root);
+  std::vector<Step>& undone = gJournal.histories[gCurDoc].undone;
+  undone.reserve(undone.size() + 1);
+  UnbindVarsIn(redone);
+  entry.copy = owned.release();
+  undone.push_back(std::move(step));
+}
+
 void UndoSavePropIns(ObjHandle prop) {
   TakeOwnership("UndoSavePropIns");
   if (StepCount() < kUndoCapacity)

@@ -41,6 +41,12 @@ void UndoResetAndSave(ObjHandle obj);
 void UndoSaveEdited(ObjHandle container, int index, ObjHandle before);
 // Whether the step being recorded holds the earlier content of (container, index).
 bool UndoStepHolds(ObjHandle container, int index);
+// Makes `redone` (taken over) the next step Redo takes: it goes into (container, index) in place
+// of the child, whose copy it is with other contents that the notebook's fingerprint does not
+// see (a comment's text). This is a change taken back before the journal saw it made: the typing
+// that an Undo took back in a comment whose editing has just ended. The step being recorded is
+// closed first.
+void UndoSaveRedo(ObjHandle container, int index, ObjHandle redone);
 // Journals prop, just inserted; and prop, about to be deleted.
 void UndoSavePropIns(ObjHandle prop);
 void UndoSavePropDel(ObjHandle prop);

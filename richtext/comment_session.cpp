@@ -349,6 +349,16 @@ void SizeCommentBox(eCommentBox& box, oMeasurePort& port) {
   SizeEObjectInPort(box, port, false, false, rulers);
 }
 
+// A copy of the edited comment with the text that the last Undo of its typing took back, when
+// Redo is still to bring that text back; none otherwise.
+ObjHandle CommentWithTypingToRedo() {
+  if (!CanStepCommentTyping(true)) return kNoObj;
+  OwnedObj copy(DupObj(EditedComment()));
+  NodeOwner box(CopyEObject(*Editor().snapshot.root));
+  DestroyNode(SetCommentBox(copy.get(), static_cast<eCommentBox*>(box.release())));
+  return copy.release();
+}
+
 }  // namespace
 
 void BeginCommentEdit(ObjHandle comment) {
@@ -383,6 +393,8 @@ void BeginCommentEditAtEnd(ObjHandle comment) {
 void EndCommentEdit(EditJournal journal) {
   CommentSession& session = EditedCommentSession();
   if (session.comment == kNoObj) return;
+  // Typing that an Undo took back stays Redo's to bring back once the journal holds the edit.
+  OwnedObj redone(journal == EditJournal::kOwnStep ? CommentWithTypingToRedo() : kNoObj);
   if (Editor().bound == &session.state) {
     BindEditor(nullptr);
     Editor().onChange = nullptr;
@@ -400,6 +412,7 @@ void EndCommentEdit(EditJournal journal) {
   const int index = IndexInParent(comment);
   if (journal == EditJournal::kOwnStep && !UndoStepHolds(container, index)) UndoReset();
   UndoSaveEdited(container, index, before.release());
+  if (redone) UndoSaveRedo(container, index, redone.release());
 }
 
 void RestartCommentEditBaseline() {

@@ -1122,5 +1122,44 @@ TEST_F(CommentEditing, AFormulaLeftWithTheArrowAndTheEditEndedByAClick) {
   });
 }
 
+// Typing in a comment taken back by Ctrl+Z is brought back by Edit > Redo also once the editing
+// of the comment has ended in between (here by a click on a statement; a graph drawn while the
+// program waits can end it too), whether the comment was new or divided from another by
+// Notebook > Text Comment; Ctrl+Z then takes it back again.
+TEST_F(CommentEditing, RedoBringsBackTypingTakenBackAfterTheEditEnded) {
+  for (const bool divided : {false, true}) {
+    SCOPED_TRACE(divided ? "divided" : "new");
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    TypeText("a+b");
+    const ObjHandle statement = ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1);
+    ChooseMenu(kNotebookMenu, kMenuTextComment);
+    if (divided) {
+      TypeText("first ");
+      ChooseMenu(kNotebookMenu, kMenuTextComment);
+    }
+    const size_t last = divided ? 1 : 0;
+    ASSERT_EQ(Comments().size(), last + 1);
+    TypeText("note ");
+    const std::string typed = TextOf(Comments()[last]);
+    const std::string notebook = test::NotebookText();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Comments().size(), last + 1);
+    const std::string takenBack = TextOf(Comments()[last]);
+    EXPECT_NE(takenBack, typed);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(statement, 0)));
+    Pump();
+    EXPECT_EQ(EditedComment(), kNoObj);
+    EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+    Pump();
+    EXPECT_EQ(TextOf(Comments()[last]), typed);
+    EXPECT_EQ(test::NotebookText(), notebook);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Comments().size(), last + 1);
+    EXPECT_EQ(TextOf(Comments()[last]), takenBack);
+    QuitWithoutSaving();
+  }
+}
+
 }  // namespace
 }  // namespace zv
