@@ -264,18 +264,17 @@ bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
   return true;
 }
 
-// The header a record built anew has (as NewObj leaves it); its place in its parent stays.
-void AsNewHeader(ObjHeader& h) {
+// The header and colours a record built anew has (as NewObj leaves them); its place in its
+// parent stays.
+void AsNewRecord(ObjHandle e) {
+  ObjHeader& h = Hdr(e);
   h.outlineLevel = 0;
   h.flags = 0;
   h.sizeLevel = 0;
   h.box = Zone{};
   if (!h.parent) h.indexInParent = -1;
-  h.background = kDefaultBackground;
-  h.foreground = 0;
+  ResetObjColours(e);
 }
-
-void AsNewRecord(ObjHandle e) { AsNewHeader(Hdr(e)); }
 
 // A record the full path passes through SimpOne and keeps.
 void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
@@ -308,27 +307,25 @@ void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q, std::vector<ObjHan
 // lowest terms): the records it builds anew from the names start fresh, the names it keeps are
 // marked.
 void MarkProductRecords(ObjHandle e) {
-  ObjHeader& product = Hdr(e);
-  AsNewHeader(product);
-  for (int i = 0; i < product.childCount; ++i) {
+  AsNewRecord(e);
+  for (int i = 0, count = ChildCount(e); i < count; ++i) {
     ObjHandle factor = ChildAt(e, i);
-    ObjHeader& h = Hdr(factor);
-    switch (h.type) {
+    switch (TypeOf(factor)) {
       case 'i':
-        AsNewHeader(h);
+        AsNewRecord(factor);
         break;
       case '/':
-        AsNewHeader(h);
+        AsNewRecord(factor);
         AsNewRecord(ChildAt(factor, 0));
         AsNewRecord(ChildAt(factor, 1));
         break;
       case '^':
-        AsNewHeader(h);
+        AsNewRecord(factor);
         AsNewRecord(ChildAt(factor, 1));
         AsSimplified(ChildAt(factor, 0));
         break;
       default:
-        h.flags |= kObjCollapseCheck;
+        Hdr(factor).flags |= kObjCollapseCheck;
         break;
     }
   }

@@ -117,8 +117,8 @@ bool SumTermCoder::NoteLeaves(const std::vector<SumTermKey>& keys) {
     if (key.factorCount < 0 || key.commuteClass < 0) return false;
     for (int i = 0; i < FactorsOf(key); ++i) {
       const FactorKey& factor = key.factors[i];
-      if (!bases_.Note(factor.base)) return false;
-      if (factor.kind == '^' && !exponents_.Note(factor.exponent)) return false;
+      if (!bases_.Note(factor.base())) return false;
+      if (factor.kind == '^' && !exponents_.Note(factor.exponent())) return false;
     }
   }
   return true;
@@ -162,8 +162,8 @@ bool SumTermCoder::Make(const std::vector<SumTermKey>& keys) {
   if (classBits + kSlots * slotBits > 64) return false;
   const uint64_t afterLeaf = (uint64_t{1} << slotBits) - 1;
   auto number = [&](const FactorKey& factor) {
-    uint64_t exponent = factor.kind == '^' ? exponents_.RankOf(factor.exponent) : exponents;
-    return 1 + bases_.RankOf(factor.base) * (exponents + 1) + exponent;
+    uint64_t exponent = factor.kind == '^' ? exponents_.RankOf(factor.exponent()) : exponents;
+    return 1 + bases_.RankOf(factor.base()) * (exponents + 1) + exponent;
   };
   codes_.reserve(keys.size());
   for (const SumTermKey& key : keys) {

@@ -21,10 +21,10 @@ LeafKey MakeLeafKey(ObjHandle e) {
 FactorKey MakeFactorKey(ObjHandle e) {
   if (TypeOf(e) == '^' && ChildCount(e) == 2) {
     FactorKey key{'^', MakeLeafKey(ChildAt(e, 0)), MakeLeafKey(ChildAt(e, 1))};
-    return key.base.type && key.exponent.type ? key : FactorKey{};
+    return key.baseType && key.exponentType ? key : FactorKey{};
   }
   FactorKey key{'l', MakeLeafKey(e), {0, 0}};
-  return key.base.type ? key : FactorKey{};
+  return key.baseType ? key : FactorKey{};
 }
 
 // Order of two leaves: by rank, then integers by value (CompareInts) and names by their
@@ -44,9 +44,9 @@ int LeafOrder(const LeafKey& a, const LeafKey& b) {
 // PowerOrder of two factors.
 int FactorOrder(const FactorKey& a, const FactorKey& b) {
   bool pa = a.kind == '^', pb = b.kind == '^';
-  int r = LeafOrder(a.base, b.base);
+  int r = LeafOrder(a.base(), b.base());
   if (r == kUnsettled) return kUnsettled;
-  if (pa && pb) return r != kOrderSame ? r : LeafOrder(a.exponent, b.exponent);
+  if (pa && pb) return r != kOrderSame ? r : LeafOrder(a.exponent(), b.exponent());
   if (pa) return r != kOrderSame ? r : kOrderFirst;
   if (pb) return r != kOrderSame ? r : kOrderAfter;
   return r;
@@ -61,8 +61,8 @@ bool LeavesEqual(const LeafKey& a, const LeafKey& b) {
 }
 
 bool FactorsEqual(const FactorKey& a, const FactorKey& b) {
-  return a.kind == b.kind && LeavesEqual(a.base, b.base) &&
-         (a.kind != '^' || LeavesEqual(a.exponent, b.exponent));
+  return a.kind == b.kind && LeavesEqual(a.base(), b.base()) &&
+         (a.kind != '^' || LeavesEqual(a.exponent(), b.exponent()));
 }
 
 bool SameLeaf(const LeafKey& a, const LeafKey& b) { return a.type == b.type && a.bits == b.bits; }
@@ -73,8 +73,8 @@ bool SameLastFactors(const SumTermKey& a, const SumTermKey& b) {
   for (int i = a.factorCount - 1, j = b.factorCount - 1; i >= 0 && j >= 0; --i, --j) {
     const FactorKey& fa = a.factors[i];
     const FactorKey& fb = b.factors[j];
-    if (fa.kind != fb.kind || !SameLeaf(fa.base, fb.base)) return false;
-    if (fa.kind == '^' && !SameLeaf(fa.exponent, fb.exponent)) return false;
+    if (fa.kind != fb.kind || !SameLeaf(fa.base(), fb.base())) return false;
+    if (fa.kind == '^' && !SameLeaf(fa.exponent(), fb.exponent())) return false;
   }
   return true;
 }

@@ -17,11 +17,25 @@ struct LeafKey {
 };
 
 // A factor: a leaf (kind 'l'), or a power ('^') of a leaf to a leaf; kind 0 for anything else.
+// The three types stand together, so that a sum keeps 12 bytes a factor, not 20, for each term.
 struct FactorKey {
-  ObjType kind;
-  LeafKey base;
-  LeafKey exponent;
+  FactorKey() = default;
+  FactorKey(ObjType factorKind, LeafKey baseLeaf, LeafKey exponentLeaf)
+      : kind(factorKind),
+        baseType(baseLeaf.type),
+        exponentType(exponentLeaf.type),
+        baseBits(baseLeaf.bits),
+        exponentBits(exponentLeaf.bits) {}
+  LeafKey base() const { return {baseType, baseBits}; }
+  LeafKey exponent() const { return {exponentType, exponentBits}; }
+
+  ObjType kind = 0;
+  ObjType baseType = 0;
+  ObjType exponentType = 0;
+  uint32_t baseBits = 0;
+  uint32_t exponentBits = 0;
 };
+static_assert(sizeof(FactorKey) == 12);
 
 constexpr int kMaxKeyFactors = 3;
 

@@ -126,8 +126,7 @@ void ClearPresentation(ObjHandle record) {
   header.flags = 0;
   header.sizeLevel = 0;
   header.box = Zone{};
-  header.background = kDefaultBackground;
-  header.foreground = 0;
+  ResetObjColours(record);
 }
 
 // The same for a coefficient kept aside: an integer, or a fraction and its two integers.

@@ -24,8 +24,8 @@ bool SameSumTermKey(const SumTermKey& a, const SumTermKey& b) {
     return false;
   for (int k = 0; k < kMaxKeyFactors; ++k) {
     const FactorKey &fa = a.factors[k], &fb = b.factors[k];
-    if (fa.kind != fb.kind || !SameLeafKey(fa.base, fb.base) ||
-        !SameLeafKey(fa.exponent, fb.exponent))
+    if (fa.kind != fb.kind || !SameLeafKey(fa.base(), fb.base()) ||
+        !SameLeafKey(fa.exponent(), fb.exponent()))
       return false;
   }
   return true;

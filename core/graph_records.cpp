@@ -134,7 +134,7 @@ void StartSurfaceColouring(ObjHandle surface) {
 }
 
 void SetPlotColour(ObjHandle plot, uint32_t colour) {
-  Hdr(plot).foreground = colour & 0xFFFFFF;
+  SetObjForeground(plot, colour & 0xFFFFFF);
   SetChoiceByValue(PlotOf(plot).colour, kColourMenu, static_cast<int32_t>(colour & 0xFFFFFF));
 }
 

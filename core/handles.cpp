@@ -11,6 +11,7 @@
 #include "core/filled_nodes.h"
 #include "core/objects.h"
 #include "core/record_blocks.h"
+#include "core/record_colours.h"
 
 namespace zv {
 namespace {
@@ -156,6 +157,17 @@ ObjHandle AllocHandle(size_t size, bool cleared) {
   return ObjHandle{(uint32_t{entry.generation} << kIndexBits) | (number + 1)};
 }
 
+// Gives a byte copy of a block the colours of its source; the copy is freed when they cannot be
+// kept.
+void CarryColours(ObjHandle source, ObjHandle copy) {
+  try {
+    CopyRecordColours(NumberOf(source), NumberOf(copy));
+  } catch (...) {
+    DisposeHandle(copy);
+    throw;
+  }
+}
+
 }  // namespace
 
 // Grows by copying; the master blocks themselves never move.
@@ -169,6 +181,7 @@ void DisposeHandle(ObjHandle handle) {
   entry.block = nullptr;
   entry.inUse = false;
   ++entry.generation;
+  ForgetRecordColours(NumberOf(handle));
   MarkFree(NumberOf(handle));
   --gPool.live;
 }
@@ -202,6 +215,7 @@ void HandToHand(ObjHandle& handle) {
   size_t size = GetHandleSize(handle);
   ObjHandle copy = AllocHandle(size, false);
   std::memcpy(HandleBlock(copy), HandleBlock(handle), size);
+  CarryColours(handle, copy);
   handle = copy;
 }
 
@@ -222,9 +236,7 @@ ObjHandle NewObjUnzeroed(ObjType type, size_t payloadBytes) {
                                    .box = {},
                                    .childCount = 0,
                                    .parent = kNoObj,
-                                   .indexInParent = -1,
-                                   .background = kDefaultBackground,
-                                   .foreground = 0};
+                                   .indexInParent = -1};
   return obj;
 }
 
@@ -238,6 +250,7 @@ ObjHandle CopyLeafRecord(ObjHandle leaf) {
   std::memcpy(block, source.block, source.size);
   block->parent = kNoObj;
   block->flags &= static_cast<uint8_t>(~(kObjSizeValid | kObjDrawn));
+  CarryColours(leaf, copy);
   return copy;
 }
 

@@ -47,10 +47,8 @@ struct ObjHeader {
   int32_t childCount;   // how many payload words are slots
   ObjHandle parent;
   int32_t indexInParent;  // -1 when new
-  uint32_t background;
-  uint32_t foreground;
 };
-static_assert(sizeof(ObjHeader) == 48);
+static_assert(sizeof(ObjHeader) == 40);
 
 // One payload word. Records that lay their payload out in words keep that numbering; a word
 // holds a child handle or a data value of the owning type's choice.
@@ -154,6 +152,20 @@ inline ObjSlot& Slot(ObjHandle obj, int i) {
 inline ObjHandle ChildAt(ObjHandle obj, int i) { return Slot(obj, i).handle; }
 // The block size that holds `count` payload words.
 constexpr size_t SlotsSize(size_t count) { return kObjHeaderSize + count * sizeof(ObjSlot); }
+
+// ---- Colours of records ----
+
+// Every record has a background and a foreground colour word, kDefaultBackground and 0 (black)
+// until set. Few records have others (plots, comments), so the colours are kept beside the
+// records, by master pointer, rather than in every header: a byte copy of the record (DupObj,
+// HandToHand) takes them along and freeing the record forgets them.
+uint32_t ObjBackground(ObjHandle obj);
+uint32_t ObjForeground(ObjHandle obj);
+// Raise 595 "You are out of memory" when the colours cannot be kept.
+void SetObjBackground(ObjHandle obj, uint32_t colour);
+void SetObjForeground(ObjHandle obj, uint32_t colour);
+// Puts both colours back to the defaults a new record has.
+void ResetObjColours(ObjHandle obj);
 
 // Typed payloads of the leaves.
 inline int32_t& IntPayload(ObjHandle obj) { return *reinterpret_cast<int32_t*>(Payload(obj)); }

@@ -69,7 +69,7 @@ void TextGraph3D(ObjHandle graph) {
 namespace {
 
 void WriteColour(ObjHandle plot) {
-  Out().printf("%ld ", static_cast<long>(Hdr(plot).foreground & 0xFFFFFF));
+  Out().printf("%ld ", static_cast<long>(ObjForeground(plot) & 0xFFFFFF));
 }
 
 void WritePlotNumbers(ObjHandle plot) {

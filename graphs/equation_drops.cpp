@@ -130,27 +130,27 @@ ObjHandle VectorFunctionPlot(ObjHandle graph, const GraphContents& contents,
       point.reset(ReplaceAll(point.release(), f.parameters[i], names[i].get()));
   const bool space = axes == 3;
   if (static_cast<int>(k) == axes) {
-    ObjHandle field =
-        space ? NewVectorFieldPlot3D(names[0].get(), names[1].get(), names[2].get(), point.get())
-              : NewVectorFieldPlot(names[0].get(), names[1].get(), point.get());
-    SetPlotColour(field, NextPlotColour(PlotsOfType(graph, 'F')));
-    return field;
+    OwnedObj field(space ? NewVectorFieldPlot3D(names[0].get(), names[1].get(), names[2].get(),
+                                                point.get())
+                         : NewVectorFieldPlot(names[0].get(), names[1].get(), point.get()));
+    SetPlotColour(field.get(), NextPlotColour(PlotsOfType(graph, 'F')));
+    return field.release();
   }
   if (k == 1) {
     OwnedObj range(RangeOver(names[0].get(), space ? kBuiltinWest : kBuiltinLeft,
                              space ? kBuiltinEast : kBuiltinRight));
-    ObjHandle curve = NewCurvePlot(point.release(), range.release());
-    StyleAsNextCurve(curve, contents.curves);
-    return curve;
+    OwnedObj curve(NewCurvePlot(point.release(), range.release()));
+    StyleAsNextCurve(curve.get(), contents.curves);
+    return curve.release();
   }
   const int optical = (contents.surfaces + 1) % kDropLightings + kOpticalIlluminated;
   OwnedObj across(RangeOver(names[0].get(), kBuiltinWest, kBuiltinEast));
   OwnedObj along(RangeOver(names[1].get(), kBuiltinSouth, kBuiltinNorth));
   OwnedObj value(NewQuestion());  // a solid colour takes no value
-  ObjHandle surface = NewShadedSurfaceOf(point.release(), across.release(), along.release(),
-                                         value.release(), optical);
-  SetPlotColour(surface, kDropSurfaceColour);
-  return surface;
+  OwnedObj surface(NewShadedSurfaceOf(point.release(), across.release(), along.release(),
+                                      value.release(), optical));
+  SetPlotColour(surface.get(), kDropSurfaceColour);
+  return surface.release();
 }
 
 // Whether another statement of the row's container defines the same left side.

@@ -89,10 +89,10 @@ ObjHandle CurveFor(const GraphContents& contents, const EquationVariables& v) {
   const int row = contents.blank ? 0 : AxisRow(contents, v.first);
   if (contents.threeD || (row != 0 && row != 1)) return kNoObj;
   const ObjHandle axis = contents.axis[static_cast<size_t>(row)];
-  ObjHandle curve = row == 0 ? NewCurveOver(axis, v.dependent, axis, contents.logs)
-                             : NewCurveOver(v.dependent, axis, axis, contents.logs);
-  StyleAsNextCurve(curve, contents.curves);
-  return curve;
+  OwnedObj curve(row == 0 ? NewCurveOver(axis, v.dependent, axis, contents.logs)
+                          : NewCurveOver(v.dependent, axis, axis, contents.logs));
+  StyleAsNextCurve(curve.get(), contents.curves);
+  return curve.release();
 }
 
 // Whether the equation's two independent variables are the graph's first two axis variables, in

@@ -89,7 +89,7 @@ std::unique_ptr<PictureObject> CommentTextPicture(eExpr& text, const RGBColour& 
 TextBackground EditedCommentBackground() {
   const ObjHandle comment = EditedComment();
   if (comment == kNoObj) return {};
-  const RGBColour colour = UnpackRGBColor(static_cast<int32_t>(Hdr(comment).background));
+  const RGBColour colour = UnpackRGBColor(static_cast<int32_t>(ObjBackground(comment)));
   return colour.alpha != 0 ? TextBackground{colour, false} : TextBackground{kWhiteColour, true};
 }
 

@@ -30,8 +30,8 @@ void MarkHeaders(ObjHandle e) {
   h.flags |= kObjSizeValid | kObjDrawn | kObjCollapsed;
   h.sizeLevel = 2;
   h.box = Zone{1, 2, 3, 4, 5, 6};
-  h.background = 0x123456;
-  h.foreground = 0x654321;
+  SetObjBackground(e, 0x123456);
+  SetObjForeground(e, 0x654321);
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
     if (ChildAt(e, i)) MarkHeaders(ChildAt(e, i));
 }
@@ -46,7 +46,7 @@ std::string Difference(ObjHandle a, ObjHandle b, const std::string& at = "") {
   if (ha.flags != hb.flags)
     return where + ": flags " + std::to_string(ha.flags) + " vs " + std::to_string(hb.flags);
   if (ha.outlineLevel != hb.outlineLevel || ha.sizeLevel != hb.sizeLevel || !(ha.box == hb.box) ||
-      ha.background != hb.background || ha.foreground != hb.foreground ||
+      ObjBackground(a) != ObjBackground(b) || ObjForeground(a) != ObjForeground(b) ||
       ha.indexInParent != hb.indexInParent)
     return where + ": header";
   switch (TypeOf(a)) {

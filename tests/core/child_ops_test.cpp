@@ -96,12 +96,14 @@ TEST_F(ChildOpsTest, LeafCopyIsDupObjsCopyWithoutAPoll) {
   for (int i = 0; i < 2; ++i) {
     ObjHandle leaf = ChildAt(sum, i);
     Hdr(leaf).flags = kObjSizeValid | kObjDrawn | kObjCollapsed;
-    Hdr(leaf).background = 0x123456;
+    SetObjBackground(leaf, 0x123456);
     ObjHandle dup = DupObj(leaf), copy = CopyLeafRecord(leaf);
     ASSERT_EQ(GetHandleSize(copy), GetHandleSize(dup));
     EXPECT_EQ(std::memcmp(HandleBlock(copy), HandleBlock(dup), GetHandleSize(dup)), 0) << i;
     EXPECT_FALSE(ParentOf(copy));
     EXPECT_EQ(Hdr(copy).flags, kObjCollapsed);
+    EXPECT_EQ(ObjBackground(copy), 0x123456u);
+    EXPECT_EQ(ObjBackground(dup), 0x123456u);
     DisposeObj(dup);
     DisposeObj(copy);
   }

@@ -35,8 +35,8 @@ TEST_F(HandlesTest, NewRecordHasAFreshHeaderAndZeroPayload) {
   EXPECT_EQ(h.childCount, 0);
   EXPECT_FALSE(h.parent);
   EXPECT_EQ(h.indexInParent, -1);
-  EXPECT_EQ(h.background, 0xFFFFFFu);
-  EXPECT_EQ(h.foreground, 0u);
+  EXPECT_EQ(ObjBackground(obj), 0xFFFFFFu);
+  EXPECT_EQ(ObjForeground(obj), 0u);
   EXPECT_EQ(GetHandleSize(obj), kObjHeaderSize + 3 * sizeof(ObjSlot));
   std::vector<std::byte> zeros(3 * sizeof(ObjSlot));
   EXPECT_EQ(std::memcmp(Payload(obj), zeros.data(), zeros.size()), 0);
@@ -114,6 +114,35 @@ TEST_F(HandlesTest, HandToHandGivesAnIndependentCopy) {
   DisposeHandle(copy);
 }
 
+
+// Colours are kept beside the records: a copy takes them along, growing keeps them, and a record
+// made where a coloured one was freed starts with the defaults.
+TEST_F(HandlesTest, ColoursFollowTheRecordAndAreForgottenWhenItIsFreed) {
+  ObjHandle plain = NewObj('i', 4);
+  ObjHandle coloured = NewObj('i', 4);
+  SetObjForeground(coloured, 0xFF0000);
+  SetObjBackground(coloured, 0x00FF00);
+  ObjHandle copy = coloured;
+  HandToHand(copy);
+  ResizeObjHandle(coloured, 400);
+  for (ObjHandle h : {coloured, copy}) {
+    EXPECT_EQ(ObjForeground(h), 0xFF0000u);
+    EXPECT_EQ(ObjBackground(h), 0x00FF00u);
+  }
+  EXPECT_EQ(ObjForeground(plain), 0u);
+  EXPECT_EQ(ObjBackground(plain), kDefaultBackground);
+  ResetObjColours(copy);
+  EXPECT_EQ(ObjForeground(copy), 0u);
+  EXPECT_EQ(ObjBackground(copy), kDefaultBackground);
+  EXPECT_EQ(ObjForeground(coloured), 0xFF0000u);
+  const uint32_t number = MasterPointerIndex(coloured);
+  DisposeHandle(coloured);
+  ObjHandle again = NewObj('i', 4);
+  ASSERT_EQ(MasterPointerIndex(again), number);
+  EXPECT_EQ(ObjForeground(again), 0u);
+  EXPECT_EQ(ObjBackground(again), kDefaultBackground);
+  for (ObjHandle h : {plain, copy, again}) DisposeHandle(h);
+}
 // A size no record may have is refused with the memory alert 607, and the program goes on.
 TEST_F(HandlesTest, OversizedRecordsRaiseTooMuchMemory) {
   uint32_t live = GetObjPoolStats().liveHandles;

@@ -274,9 +274,8 @@ void DrawIconPictEither(const IconIds& ids, const Zone& zone) {
 
 void SetObjColors(ObjHandle obj) {
   oGr* port = Port();
-  const ObjHeader& h = Hdr(obj);
-  const RGBColour foreground = ColourOfWord(h.foreground);
-  const RGBColour background = ColourOfWord(h.background);
+  const RGBColour foreground = ColourOfWord(ObjForeground(obj));
+  const RGBColour background = ColourOfWord(ObjBackground(obj));
   port->foreground = foreground.alpha ? foreground : kBlackColour;
   port->background = background.alpha ? background : kWhiteColour;
   port->setColors(&port->foreground, &port->background);

@@ -170,7 +170,7 @@ TEST_F(PlotSentenceTest, ANewColouringStartsFromItsOwnColours) {
     SetChoiceByValue(f.choice[3], kColourMenu, 0x00FF00);
     SetChoiceByValue(f.choice[2], kColourMappingMenu, c.mode);
     StartSurfaceColouring(surface);
-    EXPECT_EQ(Hdr(surface).foreground, c.colour) << c.mode;
+    EXPECT_EQ(ObjForeground(surface), c.colour) << c.mode;
     EXPECT_EQ(static_cast<uint32_t>(f.colour.value), c.colour) << c.mode;
     EXPECT_EQ(f.choice[3].item, c.companionItem != 0 ? c.companionItem : MenuItemId(kColourMenu, 9)) << c.mode;
     EXPECT_EQ(f.choice[3].value, c.companionItem != 0 ? c.companion : 0x00FF00) << c.mode;
