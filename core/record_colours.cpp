@@ -19,7 +19,7 @@ struct Colours {
 std::unordered_map<uint32_t, Colours>* gKept = nullptr;
 
 // The master pointer number of a live record (debug builds stop on a stale handle).
-uint32_t NumberOf(ObjHandle obj) {
+uint32_t LiveRecordNumber(ObjHandle obj) {
   static_cast<void>(HandleBlock(obj));
   return MasterPointerIndex(obj);
 }
@@ -55,23 +55,23 @@ void ForgetKeptColours(uint32_t number) {
 
 void CopyKeptColours(uint32_t from, uint32_t to) { Keep(to, ColoursOf(from)); }
 
-uint32_t ObjBackground(ObjHandle obj) { return ColoursOf(NumberOf(obj)).background; }
-uint32_t ObjForeground(ObjHandle obj) { return ColoursOf(NumberOf(obj)).foreground; }
+uint32_t ObjBackground(ObjHandle obj) { return ColoursOf(LiveRecordNumber(obj)).background; }
+uint32_t ObjForeground(ObjHandle obj) { return ColoursOf(LiveRecordNumber(obj)).foreground; }
 
 void SetObjBackground(ObjHandle obj, uint32_t colour) {
-  uint32_t number = NumberOf(obj);
+  uint32_t number = LiveRecordNumber(obj);
   Colours colours = ColoursOf(number);
   colours.background = colour;
   Keep(number, colours);
 }
 
 void SetObjForeground(ObjHandle obj, uint32_t colour) {
-  uint32_t number = NumberOf(obj);
+  uint32_t number = LiveRecordNumber(obj);
   Colours colours = ColoursOf(number);
   colours.foreground = colour;
   Keep(number, colours);
 }
 
-void ResetObjColours(ObjHandle obj) { ForgetRecordColours(NumberOf(obj)); }
+void ResetObjColours(ObjHandle obj) { ForgetRecordColours(LiveRecordNumber(obj)); }
 
 }  // namespace zv
