@@ -371,7 +371,11 @@ bool StepThrough(std::vector<Step> History::*from, std::vector<Step> History::*t
   if (exact) {
     try {
       PerformStep(step, doc, backwards);
-      exact = incomplete || Fingerprint(RootOfDoc(doc)) == end;
+      const uint64_t reached = Fingerprint(RootOfDoc(doc));
+      // Nor does it reach the notebook at its other end: the next perform, the other way, starts
+      // from the notebook this one left.
+      if (incomplete) (backwards ? step.before : step.after) = reached;
+      exact = incomplete || reached == end;
       if (!exact) PerformStep(step, doc, !backwards);
     } catch (...) {
       // Stopped while encoding: the step's entries no longer say which way they go.

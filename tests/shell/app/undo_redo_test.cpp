@@ -13,11 +13,15 @@
 #include "core/current_document.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "core/statement_record.h"
 #include "core/undo_journal.h"
+#include "exprtext/expr_text.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/application.h"
+#include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/program_driver.h"
+#include "view/layout/relayout.h"
 
 namespace zv {
 namespace {
@@ -180,6 +184,49 @@ TEST_F(UndoRedo, UndoDuringAnApplyEndsItAndTheNextUndoIsRedoneExactly) {
   EXPECT_TRUE(CanRedo());
   if (CanRedo()) ChooseMenu(test::kEditMenu, kMenuRedo);
   EXPECT_EQ(NotebookText(), ended);
+}
+
+// A paste of more rows than one step can journal: Undo takes back what the journal holds, with
+// its warning, and Redo brings back exactly what Undo took (it was refused, looking for the
+// notebook before the paste, which an Undo that could not take everything back never reaches).
+TEST_F(UndoRedo, RedoBringsBackWhatUndoTookOfAPasteTooLargeForTheJournal) {
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.emplace_back(text);
+    return static_cast<int>(IDOK);
+  };
+  // One outline block: a row with more rows beneath it than a step journals.
+  const ObjHandle root = gCurDoc->root;
+  ObjHandle head = kNoObj;
+  for (int k = 0; k <= kUndoCapacity; ++k) {
+    const ObjHandle prop = NewAssumption(test::Parse(("x+" + std::to_string(k)).c_str()));
+    AppendProp(prop, root);
+    Hdr(prop).outlineLevel = k == 0 ? 0 : 1;
+    if (k == 0) head = prop;
+  }
+  ClearLayoutFlags(root);
+  FrontNotebookWidget()->layOut();
+  Pump();
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(head, 0)));
+  Pump();
+  ChooseMenu(test::kEditMenu, kMenuSelectProposition);
+  ChooseMenu(test::kEditMenu, kMenuCopy);
+  const std::string copied = NotebookText();
+  ChooseMenu(test::kEditMenu, kMenuPaste);
+  const std::string pasted = NotebookText();
+  ASSERT_NE(pasted, copied);
+  ASSERT_TRUE(alerts.empty()) << alerts.front();
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("too many changes"), std::string::npos) << alerts[0];
+  EXPECT_NE(NotebookText(), pasted);
+  ASSERT_TRUE(CanRedo());
+  ChooseMenu(test::kEditMenu, kMenuRedo);
+  EXPECT_EQ(NotebookText(), pasted);
+  // And Undo and Redo go on alternating.
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  ChooseMenu(test::kEditMenu, kMenuRedo);
+  EXPECT_EQ(NotebookText(), pasted);
 }
 
 // Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
