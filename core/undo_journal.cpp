@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "core/quiet_dispose.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/streams.h"
+#include "core/text_output.h"
 #include "core/typed_forms_hold.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -247,11 +250,30 @@ void ReplaceSourceEverywhere(NotebookDoc& doc, ObjHandle taken, ObjHandle restor
   for (const Step& step : found->second.undone) replaceIn(step);
 }
 
+// The notebook text of obj, conclusions with their steps and state; empty for none, or for a
+// record too deep to write.
+std::string RecordText(ObjHandle obj) {
+  if (!obj) return {};
+  oOMemoryStream text(kTextBufferSize);
+  if (RunGuarded([&] { WriteObjText(text, obj, TextModes{.withSteps = true}); }) != 0) return {};
+  return text.text();
+}
+
+// Whether putting `copy` back in place of `present` leaves the notebook's text as it is: the
+// step journalled the slot without changing it (a paste journals the selected rows whole, a key
+// journals the name it is typed at before it is known to change it).
+bool LeavesTextAsItIs(ObjHandle copy, ObjHandle present) {
+  const std::string text = RecordText(copy);
+  return !text.empty() && text == RecordText(present);
+}
+
 // Records an entry takes out of the notebook go into the journal, which may free them: the
 // names the notebook keeps bound to their declarations become plain names first (encoding binds
-// them again to what the notebook declares).
+// them again to what the notebook declares). A record put back as it stood changes nothing that
+// depends on it: the conclusions made from it are not marked to be computed again.
 void PerformReplaced(Entry& entry, ObjHandle container, NotebookDoc& doc) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
+  const bool unchanged = LeavesTextAsItIs(entry.copy, ChildAt(container, entry.index));
   if (ObjHandle leaving = ChildAt(container, entry.index))
     UnbindVarsOfDeclarationsIn(RootOfDoc(doc), leaving);
   ObjHandle taken = TakeChild(container, entry.index);
@@ -263,7 +285,12 @@ void PerformReplaced(Entry& entry, ObjHandle container, NotebookDoc& doc) {
     Changes().Reveal(restored, kRangeWhole);
     Changes().Relayout(restored);
     ObjHandle prop = OwningProp(restored);
-    if (prop && TypeOf(prop) != 'C') Engine().PropositionChanged(restored);
+    if (prop && TypeOf(prop) != 'C') {
+      if (unchanged)
+        Engine().MarkDeclarationsChanged();
+      else
+        Engine().PropositionChanged(restored);
+    }
   }
   UnbindVarsIn(taken);
 }
