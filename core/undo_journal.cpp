@@ -250,21 +250,25 @@ void ReplaceSourceEverywhere(NotebookDoc& doc, ObjHandle taken, ObjHandle restor
   for (const Step& step : found->second.undone) replaceIn(step);
 }
 
-// The notebook text of obj, conclusions with their steps and state; empty for none, or for a
-// record too deep to write.
-std::string RecordText(ObjHandle obj) {
+// The notebook text of obj with its names unbound, as the journal keeps its copies (an unbound
+// function name reads as a product with its argument), conclusions with their steps and state;
+// empty for none, or for a record that cannot be copied or written.
+std::string UnboundText(ObjHandle obj) {
   if (!obj) return {};
   oOMemoryStream text(kTextBufferSize);
-  if (RunGuarded([&] { WriteObjText(text, obj, TextModes{.withSteps = true}); }) != 0) return {};
-  return text.text();
+  const int failure = RunGuarded([&] {
+    OwnedObj unbound(CopyUnbound(obj));
+    WriteObjText(text, unbound.get(), TextModes{.withSteps = true});
+  });
+  return failure == 0 ? text.text() : std::string();
 }
 
-// Whether putting `copy` back in place of `present` leaves the notebook's text as it is: the
-// step journalled the slot without changing it (a paste journals the selected rows whole, a key
-// journals the name it is typed at before it is known to change it).
+// Whether putting the journal's `copy` back in place of `present` leaves the notebook's text as
+// it is: the step journalled the slot without changing it (a paste journals the selected rows
+// whole, a key journals the name it is typed at before it is known to change it).
 bool LeavesTextAsItIs(ObjHandle copy, ObjHandle present) {
-  const std::string text = RecordText(copy);
-  return !text.empty() && text == RecordText(present);
+  const std::string text = UnboundText(copy);
+  return !text.empty() && text == UnboundText(present);
 }
 
 // Records an entry takes out of the notebook go into the journal, which may free them: the

@@ -200,20 +200,24 @@ ObjHandle FirstOfType(ObjType type) {
 // Redo gives back exactly the notebook Ctrl+Z started from (the conclusion was left marked, a
 // difference that showed while conclusions are not computed again on their own).
 TEST_F(UndoRedo, UndoAndRedoOfAStepThatLeftAStatementAsItWasLeaveItsConclusionAlone) {
+  const auto paste = [](ObjHandle statement) {
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(statement));
+    Pump();
+    ChooseMenu(test::kEditMenu, kMenuSelectProposition);
+    ChooseMenu(test::kEditMenu, kMenuCopy);
+    ChooseMenu(test::kEditMenu, kMenuPaste);
+  };
   struct Case {
     const char* name;
+    const char* typed;
     std::function<void(ObjHandle statement)> step;
   };
   const Case cases[] = {
-      {"paste over the statement",
-       [](ObjHandle statement) {
-         QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(statement));
-         Pump();
-         ChooseMenu(test::kEditMenu, kMenuSelectProposition);
-         ChooseMenu(test::kEditMenu, kMenuCopy);
-         ChooseMenu(test::kEditMenu, kMenuPaste);
-       }},
-      {"Down arrow on a name",
+      {"paste over the statement", "x+x", paste},
+      // The journal keeps the statement with its names unbound: "sin" then reads as a name
+      // times its argument.
+      {"paste over a statement of functions", "sin(x)+sin(x)", paste},
+      {"Down arrow on a name", "x+x",
        [](ObjHandle statement) {
          const ObjHandle name = ChildAt(ChildAt(statement, 0), 0);
          QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(name));
@@ -226,7 +230,7 @@ TEST_F(UndoRedo, UndoAndRedoOfAStepThatLeftAStatementAsItWasLeaveItsConclusionAl
     // A conclusion marked stays marked until the person asks for it to be computed again.
     if (gCurSettings->alwaysRecompute) ChooseMenu(test::kComputeMenu, kMenuAlwaysReCompute);
     ASSERT_FALSE(gCurSettings->alwaysRecompute);
-    TypeText("x+x");
+    TypeText(c.typed);
     ChooseMenu(test::kEditMenu, kMenuSelectExpression);
     ChooseMenu(test::kComputeMenu, kMenuSimplify);
     const ObjHandle statement = FirstOfType('A');
