@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "core/quiet_dispose.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/streams.h"
+#include "core/text_output.h"
 #include "core/typed_forms_hold.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -247,11 +250,34 @@ void ReplaceSourceEverywhere(NotebookDoc& doc, ObjHandle taken, ObjHandle restor
   for (const Step& step : found->second.undone) replaceIn(step);
 }
 
+// The notebook text of obj with its names unbound, as the journal keeps its copies (an unbound
+// function name reads as a product with its argument), conclusions with their steps and state;
+// empty for none, or for a record that cannot be copied or written.
+std::string UnboundText(ObjHandle obj) {
+  if (!obj) return {};
+  oOMemoryStream text(kTextBufferSize);
+  const int failure = RunGuarded([&] {
+    OwnedObj unbound(CopyUnbound(obj));
+    WriteObjText(text, unbound.get(), TextModes{.withSteps = true});
+  });
+  return failure == 0 ? text.text() : std::string();
+}
+
+// Whether putting the journal's `copy` back in place of `present` leaves the notebook's text as
+// it is: the step journalled the slot without changing it (a paste journals the selected rows
+// whole, a key journals the name it is typed at before it is known to change it).
+bool LeavesTextAsItIs(ObjHandle copy, ObjHandle present) {
+  const std::string text = UnboundText(copy);
+  return !text.empty() && text == UnboundText(present);
+}
+
 // Records an entry takes out of the notebook go into the journal, which may free them: the
 // names the notebook keeps bound to their declarations become plain names first (encoding binds
-// them again to what the notebook declares).
+// them again to what the notebook declares). A record put back as it stood changes nothing that
+// depends on it: the conclusions made from it are not marked to be computed again.
 void PerformReplaced(Entry& entry, ObjHandle container, NotebookDoc& doc) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
+  const bool unchanged = LeavesTextAsItIs(entry.copy, ChildAt(container, entry.index));
   if (ObjHandle leaving = ChildAt(container, entry.index))
     UnbindVarsOfDeclarationsIn(RootOfDoc(doc), leaving);
   ObjHandle taken = TakeChild(container, entry.index);
@@ -263,7 +289,12 @@ void PerformReplaced(Entry& entry, ObjHandle container, NotebookDoc& doc) {
     Changes().Reveal(restored, kRangeWhole);
     Changes().Relayout(restored);
     ObjHandle prop = OwningProp(restored);
-    if (prop && TypeOf(prop) != 'C') Engine().PropositionChanged(restored);
+    if (prop && TypeOf(prop) != 'C') {
+      if (unchanged)
+        Engine().MarkDeclarationsChanged();
+      else
+        Engine().PropositionChanged(restored);
+    }
   }
   UnbindVarsIn(taken);
 }

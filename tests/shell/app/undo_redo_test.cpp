@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "core/current_document.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
 #include "core/statement_record.h"
+#include "derive/statement_flags.h"
 #include "core/undo_journal.h"
 #include "exprtext/expr_text.h"
 #include "shell/app/menu_ids.h"
@@ -227,6 +230,69 @@ TEST_F(UndoRedo, RedoBringsBackWhatUndoTookOfAPasteTooLargeForTheJournal) {
   test::PressKey(Qt::Key_Z, Qt::ControlModifier);
   ChooseMenu(test::kEditMenu, kMenuRedo);
   EXPECT_EQ(NotebookText(), pasted);
+}
+
+// The first proposition of a type at the top of the front notebook; none when there is none.
+ObjHandle FirstOfType(ObjType type) {
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == type) return ChildAt(root, i);
+  return kNoObj;
+}
+
+// A step may journal a statement it then leaves as it was: a paste journals the selected
+// statement whole, a Down arrow pressed on a name journals the name. Ctrl+Z puts the statement
+// back as it stood, which does not mark the conclusion made from it to be computed again, and
+// Redo gives back exactly the notebook Ctrl+Z started from (the conclusion was left marked, a
+// difference that showed while conclusions are not computed again on their own).
+TEST_F(UndoRedo, UndoAndRedoOfAStepThatLeftAStatementAsItWasLeaveItsConclusionAlone) {
+  const auto paste = [](ObjHandle statement) {
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(statement));
+    Pump();
+    ChooseMenu(test::kEditMenu, kMenuSelectProposition);
+    ChooseMenu(test::kEditMenu, kMenuCopy);
+    ChooseMenu(test::kEditMenu, kMenuPaste);
+  };
+  struct Case {
+    const char* name;
+    const char* typed;
+    std::function<void(ObjHandle statement)> step;
+  };
+  const Case cases[] = {
+      {"paste over the statement", "x+x", paste},
+      // The journal keeps the statement with its names unbound: "sin" then reads as a name
+      // times its argument.
+      {"paste over a statement of functions", "sin(x)+sin(x)", paste},
+      {"Down arrow on a name", "x+x",
+       [](ObjHandle statement) {
+         const ObjHandle name = ChildAt(ChildAt(statement, 0), 0);
+         QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(name));
+         Pump();
+         test::PressKey(Qt::Key_Down);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A conclusion marked stays marked until the person asks for it to be computed again.
+    if (gCurSettings->alwaysRecompute) ChooseMenu(test::kComputeMenu, kMenuAlwaysReCompute);
+    ASSERT_FALSE(gCurSettings->alwaysRecompute);
+    TypeText(c.typed);
+    ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+    ChooseMenu(test::kComputeMenu, kMenuSimplify);
+    const ObjHandle statement = FirstOfType('A');
+    ASSERT_NE(statement, kNoObj) << NotebookText();
+    ASSERT_NE(FirstOfType('C'), kNoObj) << NotebookText();
+    const int depth = UndoDepth();
+    c.step(statement);
+    ASSERT_GT(UndoDepth(), depth) << "the step journalled nothing";
+    const std::string before = NotebookText();
+    ASSERT_FALSE(HasStatementFlag(FirstOfType('C'), kStatementDirty)) << before;
+    test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(HasStatementFlag(FirstOfType('C'), kStatementDirty)) << NotebookText();
+    if (CanRedo() && NotebookText() != before) ChooseMenu(test::kEditMenu, kMenuRedo);
+    EXPECT_EQ(NotebookText(), before);
+    ChooseMenu(test::kFileMenu, kMenuNewNotebook);
+  }
 }
 
 // Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
