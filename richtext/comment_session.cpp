@@ -427,7 +427,7 @@ void RestartCommentEditBaseline() {
 bool StepCommentTyping(bool redo) {
   if (!CanStepCommentTyping(redo)) return false;
   bool stepped = false;
-  RunCommentEdit([&stepped] { stepped = UndoTypingSnapshot(); });
+  RunCommentEdit([&stepped, redo] { stepped = UndoTypingSnapshot(redo); });
   return stepped;
 }
 

@@ -186,7 +186,7 @@ void SaveTypingSnapshot() {
   editor.snapshot.undone = false;
 }
 
-void RestoreTypingSnapshot() {
+void RestoreTypingSnapshot(bool redo) {
   EditorContext& editor = Editor();
   EditorState* state = editor.bound;
   if (editor.snapshot.root == nullptr || editor.snapshot.state != state || state == nullptr) return;
@@ -205,8 +205,10 @@ void RestoreTypingSnapshot() {
     editor.snapshot.undone = undone;
     throw;
   }
-  // The present tree is the snapshot now: the next step takes it back the other way.
-  editor.snapshot.undone = !undone;
+  // The present tree is the snapshot now: the next step takes it back the other way. What an
+  // Undo took back is Redo's to bring back, even when that Undo brought back typing an Undo
+  // before it took (a second Undo redoes); what a Redo took back is not.
+  editor.snapshot.undone = !redo;
   state->ranges.clear();
   // The copy becomes the root; its holder takes it in place of the present one.
   eExpr* present = state->root;
@@ -217,10 +219,10 @@ void RestoreTypingSnapshot() {
   ShowEdit(*state->root);
 }
 
-bool UndoTypingSnapshot() {
+bool UndoTypingSnapshot(bool redo) {
   EditorContext& editor = Editor();
   if (editor.snapshot.root == nullptr || editor.snapshot.state != editor.bound) return false;
-  RestoreTypingSnapshot();
+  RestoreTypingSnapshot(redo);
   return true;
 }
 

@@ -62,11 +62,12 @@ void EditorTypeKey(uint16_t key);
 // Double-byte key input.
 void EditorAddKey(uint16_t key);
 
-// The typing snapshot.
+// The typing snapshot. Restoring it swaps it with the present tree: an Undo, or with `redo` the
+// Redo of what an Undo took back.
 void TakeTypingSnapshot(int kind);
 void SaveTypingSnapshot();
-void RestoreTypingSnapshot();
-bool UndoTypingSnapshot();
+void RestoreTypingSnapshot(bool redo = false);
+bool UndoTypingSnapshot(bool redo = false);
 void DiscardTypingSnapshot();
 
 void MergeAdjacentWords();

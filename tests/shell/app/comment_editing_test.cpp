@@ -1161,5 +1161,45 @@ TEST_F(CommentEditing, RedoBringsBackTypingTakenBackAfterTheEditEnded) {
   }
 }
 
+// A second Undo of a comment's typing brings the typing back; Redo then reverses that Undo like
+// any other, taking the typing back again, also once the edit has ended (it was offered, and did
+// nothing but end the edit).
+TEST_F(CommentEditing, RedoReversesASecondUndoThatBroughtTheTypingBack) {
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "edit ended" : "still edited");
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    TypeText("a+b");
+    const ObjHandle statement = ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1);
+    ChooseMenu(kNotebookMenu, kMenuTextComment);
+    TypeText("note (x+1)^2");
+    ASSERT_EQ(Comments().size(), 1u);
+    // Undo and Redo after the edit put a copy of the comment in its place.
+    const auto comment = [] { return Comments()[0]; };
+    const std::string typed = TextOf(comment());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    const std::string takenBack = TextOf(comment());
+    ASSERT_NE(takenBack, typed);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(TextOf(comment()), typed);
+    if (ended) {
+      QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(statement, 0)));
+      Pump();
+      ASSERT_EQ(EditedComment(), kNoObj);
+    }
+    EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+    Pump();
+    EXPECT_EQ(TextOf(comment()), takenBack);
+    // And Undo and Redo go on alternating.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(comment()), typed);
+    EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+    Pump();
+    EXPECT_EQ(TextOf(comment()), takenBack);
+    QuitWithoutSaving();
+  }
+}
+
 }  // namespace
 }  // namespace zv
+
