@@ -99,12 +99,14 @@ bool IsKnownFixedPoint(ObjHandle e, bool knownByHandler) {
 }
 
 // Whether the record, a name or a whole number, has the type: the leaves of a monomial factor.
-bool IsLeafOfType(ObjHandle leaf, ObjType type) { return leaf && HeaderOf(leaf).type == type; }
+[[gnu::always_inline]] inline bool IsLeafOfType(ObjHandle leaf, ObjType type) {
+  return leaf && HeaderOf(leaf).type == type;
+}
 
 // A factor of a monomial as people type it: a name or number, a name to a whole power, or a
 // fraction of whole numbers. Each record's header is found once, its children read from the
-// slots after it.
-bool IsMonomialFactor(const ObjHeader& h) {
+// slots after it; inlined into the walk over a long sum.
+[[gnu::always_inline]] inline bool IsMonomialFactor(const ObjHeader& h) {
   switch (h.type) {
     case 'v':
     case 'i':
