@@ -81,7 +81,11 @@ class NameMemo {
   // first time the memo meets it.
   [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor) {
     if (!factor) return {};
-    const ObjHeader& h = HeaderOf(factor);
+    return FactorOf(factor, HeaderOf(factor));
+  }
+
+  // The same for a factor whose header the caller has found: h.
+  [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor, const ObjHeader& h) {
     ObjHandle base = factor;
     const ObjHeader* baseHeader = &h;
     int32_t power = 0;
@@ -408,8 +412,8 @@ TypedMonomial ReadCanonicalProduct(ObjHandle e) {
   FactorName previous;
   for (int i = first; i < n; ++i) {
     ObjHandle f = slots[i].handle;
-    UnderNegations(f, read.negations);
-    FactorName factor = gNameMemo.FactorOf(f);
+    const ObjHeader* fh = UnderNegations(f, read.negations);
+    FactorName factor = fh ? gNameMemo.FactorOf(f, *fh) : FactorName{};
     if (!factor.base) return {};
     if (previous.base && gNameMemo.FactorOrder(previous, factor) != kOrderFirst) return {};
     previous = factor;
