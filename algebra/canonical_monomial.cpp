@@ -5,6 +5,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/order.h"
+#include "algebra/record_headers.h"
 #include "algebra/rules.h"
 #include "algebra/simp_entry.h"
 #include "core/child_ops.h"
@@ -14,6 +15,7 @@
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/rationals.h"
+#include "core/record_colours.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 
@@ -21,25 +23,6 @@ namespace zv {
 namespace {
 
 bool gShortcutOn = true;
-
-// A record's header (Hdr), always inlined: the reading of a typed sum's factors is inlined into
-// the large pass over the sum, where the compiler would otherwise call Hdr out of line for each
-// record. Debug builds take the checked look-up.
-[[gnu::always_inline]] inline const ObjHeader& HeaderOf(ObjHandle e) {
-#ifdef NDEBUG
-  uint32_t number = MasterPointerIndex(e);
-  return *static_cast<const ObjHeader*>(
-      gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize].block);
-#else
-  return Hdr(e);
-#endif
-}
-
-// The payload words of a record, from its header: a walk that has a record's header reads its
-// children without looking the record up again.
-const ObjSlot* SlotsAfter(const ObjHeader& h) {
-  return reinterpret_cast<const ObjSlot*>(reinterpret_cast<const std::byte*>(&h) + kObjHeaderSize);
-}
 
 // A name of a constant or a scalar whose simplification keeps it and that a product collects
 // as a factor: no infinity (a number), imaginary unit (its own rules) or differential (an
@@ -98,7 +81,11 @@ class NameMemo {
   // first time the memo meets it.
   [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor) {
     if (!factor) return {};
-    const ObjHeader& h = HeaderOf(factor);
+    return FactorOf(factor, HeaderOf(factor));
+  }
+
+  // The same for a factor whose header the caller has found: h.
+  [[gnu::always_inline]] FactorName FactorOf(ObjHandle factor, const ObjHeader& h) {
     ObjHandle base = factor;
     const ObjHeader* baseHeader = &h;
     int32_t power = 0;
@@ -265,16 +252,17 @@ bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
 }
 
 // The header and colours a record built anew has (as NewObj leaves them); its place in its
-// parent stays.
-void AsNewRecord(ObjHandle e) {
-  ObjHeader& h = Hdr(e);
+// parent stays. h is e's header.
+[[gnu::always_inline]] inline void AsNewRecord(ObjHandle e, ObjHeader& h) {
   h.outlineLevel = 0;
   h.flags = 0;
   h.sizeLevel = 0;
   h.box = Zone{};
   if (!h.parent) h.indexInParent = -1;
-  ResetObjColours(e);
+  ForgetRecordColours(MasterPointerIndex(e));
 }
+
+void AsNewRecord(ObjHandle e) { AsNewRecord(e, HeaderOf(e)); }
 
 // A record the full path passes through SimpOne and keeps.
 void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
@@ -307,25 +295,32 @@ void ReduceLeadingFraction(ObjHandle e, int32_t p, int32_t q, std::vector<ObjHan
 // lowest terms): the records it builds anew from the names start fresh, the names it keeps are
 // marked.
 void MarkProductRecords(ObjHandle e) {
-  AsNewRecord(e);
-  for (int i = 0, count = ChildCount(e); i < count; ++i) {
-    ObjHandle factor = ChildAt(e, i);
-    switch (TypeOf(factor)) {
+  ObjHeader& h = HeaderOf(e);
+  AsNewRecord(e, h);
+  // Each record's header is found once, its children read from the slots after it.
+  for (int i = 0, count = h.childCount; i < count; ++i) {
+    ObjHandle factor = SlotsAfter(h)[i].handle;
+    ObjHeader& f = HeaderOf(factor);
+    switch (f.type) {
       case 'i':
-        AsNewRecord(factor);
+        AsNewRecord(factor, f);
         break;
-      case '/':
-        AsNewRecord(factor);
-        AsNewRecord(ChildAt(factor, 0));
-        AsNewRecord(ChildAt(factor, 1));
+      case '/': {
+        AsNewRecord(factor, f);
+        ObjHandle num = SlotsAfter(f)[0].handle, den = SlotsAfter(f)[1].handle;
+        AsNewRecord(num);
+        AsNewRecord(den);
         break;
-      case '^':
-        AsNewRecord(factor);
-        AsNewRecord(ChildAt(factor, 1));
-        AsSimplified(ChildAt(factor, 0));
+      }
+      case '^': {
+        AsNewRecord(factor, f);
+        ObjHandle base = SlotsAfter(f)[0].handle, exponent = SlotsAfter(f)[1].handle;
+        AsNewRecord(exponent);
+        HeaderOf(base).flags |= kObjCollapseCheck;
         break;
+      }
       default:
-        Hdr(factor).flags |= kObjCollapseCheck;
+        f.flags |= kObjCollapseCheck;
         break;
     }
   }
@@ -346,42 +341,57 @@ FactorKey FactorKeyOf(const FactorName& factor) {
   return {'^', base, {'i', static_cast<uint32_t>(factor.power)}};
 }
 
-// What a factor of a product stands for under the negations around it, counted in negations.
-ObjHandle UnderNegations(ObjHandle f, int& negations) {
-  for (; IsType(f, '-') && ChildCount(f) == 1; ++negations) f = ChildAt(f, 0);
-  return f;
+// What a factor of a product stands for under the negations around it, counted in negations:
+// f is left at it, and its header returned (null for no record).
+const ObjHeader* UnderNegations(ObjHandle& f, int& negations) {
+  if (!f) return nullptr;
+  const ObjHeader* h = &HeaderOf(f);
+  for (; h->type == '-' && h->childCount == 1; ++negations) {
+    f = SlotsAfter(*h)[0].handle;
+    if (!f) return nullptr;
+    h = &HeaderOf(f);
+  }
+  return h;
 }
+
+// The whole number of a record of type 'i' whose header is h.
+int32_t IntOf(const ObjHeader& h) { return SlotsAfter(h)[0].int32; }
 
 // The coefficient a product starts with as ReadTypedMonomial takes it: none, a whole number of
 // 2 or more, or a fraction of whole numbers in lowest terms or out of them, with `first` the
 // index of the first factor after it; false for any other leading number.
-bool ReadCoefficient(ObjHandle e, TypedMonomial& read, int& first) {
+// The product's header is h, its children `slots`.
+bool ReadCoefficient(const ObjHeader& h, const ObjSlot* slots, TypedMonomial& read, int& first) {
   int negations = 0;
-  ObjHandle leading = UnderNegations(ChildAt(e, 0), negations);
+  ObjHandle leading = slots[0].handle;
+  const ObjHeader* l = UnderNegations(leading, negations);
   first = 0;
-  if (IsType(leading, 'i')) {
-    read.p = IntPayload(leading);
+  if (!l) return true;
+  if (l->type == 'i') {
+    read.p = IntOf(*l);
     read.negations = negations;
     first = 1;
     return read.p >= 2;
   }
-  if (!IsType(leading, '/')) return true;
+  if (l->type != '/') return true;
   read.negations = negations;
   first = 1;
-  if (ChildCount(leading) != 2) return false;
-  ObjHandle num = ChildAt(leading, 0), den = ChildAt(leading, 1);
-  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
-  int32_t p = IntPayload(num), q = IntPayload(den);
+  if (l->childCount != 2) return false;
+  ObjHandle num = SlotsAfter(*l)[0].handle, den = SlotsAfter(*l)[1].handle;
+  if (!num || !den) return false;
+  const ObjHeader &n = HeaderOf(num), &d = HeaderOf(den);
+  if (n.type != 'i' || d.type != 'i') return false;
+  int32_t p = IntOf(n), q = IntOf(d);
   if (p < 1 || q < 1) return false;
   auto g = static_cast<int32_t>(Gcd(p, q));
   read.reduced = q == 1 || g != 1;
-  read.p = p / g;
-  read.q = q / g;
+  read.p = g == 1 ? p : p / g;
+  read.q = g == 1 ? q : q / g;
   // 1 leaves the product, which must keep two factors; a fraction the sum cannot take off
   // stays on its term.
   if (read.p == 1 && read.q == 1) {
     read.p = 0;
-    if (ChildCount(e) == 2) return false;
+    if (h.childCount == 2) return false;
   }
   return read.q == 1 || (read.p < kTermFractionLimit && read.q < kTermFractionLimit);
 }
@@ -389,18 +399,21 @@ bool ReadCoefficient(ObjHandle e, TypedMonomial& read, int& first) {
 // IsCanonicalProduct(e, true) with the memo, in the same walk the coefficient, the class and
 // the keys of the factors after the coefficient.
 TypedMonomial ReadCanonicalProduct(ObjHandle e) {
-  int n = ChildCount(e);
+  const ObjHeader& h = HeaderOf(e);
+  int n = h.childCount;
   if (n < 2) return {};
+  const ObjSlot* slots = SlotsAfter(h);
   TypedMonomial read;
   int first;
-  if (!ReadCoefficient(e, read, first)) return {};
+  if (!ReadCoefficient(h, slots, read, first)) return {};
   read.kind = TypedMonomial::Kind::kProduct;
   read.commuteClass = kClassConstant;
   read.nameFactors = n - first;
   FactorName previous;
   for (int i = first; i < n; ++i) {
-    ObjHandle f = UnderNegations(ChildAt(e, i), read.negations);
-    FactorName factor = gNameMemo.FactorOf(f);
+    ObjHandle f = slots[i].handle;
+    const ObjHeader* fh = UnderNegations(f, read.negations);
+    FactorName factor = fh ? gNameMemo.FactorOf(f, *fh) : FactorName{};
     if (!factor.base) return {};
     if (previous.base && gNameMemo.FactorOrder(previous, factor) != kOrderFirst) return {};
     previous = factor;

@@ -5,6 +5,7 @@
 #include "algebra/expr_snapshot.h"
 #include "algebra/known_fixed_points.h"
 #include "algebra/powers.h"
+#include "algebra/record_headers.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/rules.h"
 #include "algebra/simp_handlers.h"
@@ -97,19 +98,25 @@ bool IsKnownFixedPoint(ObjHandle e, bool knownByHandler) {
   return true;
 }
 
+// Whether the record, a name or a whole number, has the type: the leaves of a monomial factor.
+[[gnu::always_inline]] inline bool IsLeafOfType(ObjHandle leaf, ObjType type) {
+  return leaf && HeaderOf(leaf).type == type;
+}
+
 // A factor of a monomial as people type it: a name or number, a name to a whole power, or a
-// fraction of whole numbers.
-bool IsMonomialFactor(ObjHandle f) {
-  if (!f) return false;
-  const ObjHeader& h = Hdr(f);
+// fraction of whole numbers. Each record's header is found once, its children read from the
+// slots after it; inlined into the walk over a long sum.
+[[gnu::always_inline]] inline bool IsMonomialFactor(const ObjHeader& h) {
   switch (h.type) {
     case 'v':
     case 'i':
       return true;
     case '^':
-      return h.childCount == 2 && IsType(ChildAt(f, 0), 'v') && IsType(ChildAt(f, 1), 'i');
+      return h.childCount == 2 && IsLeafOfType(SlotsAfter(h)[0].handle, 'v') &&
+             IsLeafOfType(SlotsAfter(h)[1].handle, 'i');
     case '/':
-      return h.childCount == 2 && IsType(ChildAt(f, 0), 'i') && IsType(ChildAt(f, 1), 'i');
+      return h.childCount == 2 && IsLeafOfType(SlotsAfter(h)[0].handle, 'i') &&
+             IsLeafOfType(SlotsAfter(h)[1].handle, 'i');
     default:
       return false;
   }
@@ -121,25 +128,37 @@ constexpr int kMaxFactorNegations = 4;
 
 // Such a factor under at most kMaxFactorNegations negations.
 bool IsNegatedMonomialFactor(ObjHandle f) {
-  for (int k = 0; k < kMaxFactorNegations && IsType(f, '-') && ChildCount(f) == 1; ++k)
-    f = ChildAt(f, 0);
-  return IsMonomialFactor(f);
+  if (!f) return false;
+  const ObjHeader* h = &HeaderOf(f);
+  for (int k = 0; k < kMaxFactorNegations && h->type == '-' && h->childCount == 1; ++k) {
+    f = SlotsAfter(*h)[0].handle;
+    if (!f) return false;
+    h = &HeaderOf(f);
+  }
+  return IsMonomialFactor(*h);
 }
 
 // A sum of such monomials, each maybe negated, a product's factors too: its pass almost always
 // knows its result final, so no snapshot is kept to tell whether that pass changed it. Such a sum
 // is nine levels deep at most, well within the depth limit.
 bool IsSumOfTypedMonomials(ObjHandle e) {
-  if (TypeOf(e) != '+' || ChildCount(e) < 2) return false;
-  for (int i = 0; i < ChildCount(e); ++i) {
-    ObjHandle term = ChildAt(e, i);
-    if (IsType(term, '-')) term = ChildAt(term, 0);
-    if (!IsType(term, '*')) {
-      if (!IsMonomialFactor(term)) return false;
+  const ObjHeader& sum = HeaderOf(e);
+  if (sum.type != '+' || sum.childCount < 2) return false;
+  for (int i = 0, n = sum.childCount; i < n; ++i) {
+    ObjHandle term = SlotsAfter(sum)[i].handle;
+    if (!term) return false;
+    const ObjHeader* t = &HeaderOf(term);
+    if (t->type == '-') {
+      term = SlotsAfter(*t)[0].handle;
+      if (!term) return false;
+      t = &HeaderOf(term);
+    }
+    if (t->type != '*') {
+      if (!IsMonomialFactor(*t)) return false;
       continue;
     }
-    for (int k = 0, n = ChildCount(term); k < n; ++k)
-      if (!IsNegatedMonomialFactor(ChildAt(term, k))) return false;
+    for (int k = 0, count = t->childCount; k < count; ++k)
+      if (!IsNegatedMonomialFactor(SlotsAfter(*t)[k].handle)) return false;
   }
   return true;
 }

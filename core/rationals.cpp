@@ -13,15 +13,10 @@ bool Fits32(int64_t value) {
 int64_t Magnitude(int64_t value) { return value < 0 ? -value : value; }
 
 int64_t Gcd64(int64_t a, int64_t b) {
-  a = Magnitude(a);
-  b = Magnitude(b);
-  if (b == 0) return 0;
-  while (a != 0) {
-    int64_t r = b % a;
-    b = a;
-    a = r;
-  }
-  return b;
+  auto x = static_cast<uint64_t>(Magnitude(a)), y = static_cast<uint64_t>(Magnitude(b));
+  if (y == 0) return 0;
+  if (x == 0) return static_cast<int64_t>(y);
+  return static_cast<int64_t>(GcdOfMagnitudes(x, y));
 }
 
 // num/den (64-bit) normalised into out; false when the result does not fit 32 bits.
@@ -31,9 +26,10 @@ bool Normalize64(int64_t num, int64_t den, Rational& out) {
     den = -den;
   }
   if (den != 0) {
-    int64_t g = Gcd64(num, den);
-    num /= g;
-    den /= g;
+    if (int64_t g = Gcd64(num, den); g != 1) {
+      num /= g;
+      den /= g;
+    }
   } else {
     num = (num > 0) - (num < 0);
   }
@@ -47,8 +43,6 @@ bool Normalize64(int64_t num, int64_t den, Rational& out) {
 bool CheckedAdd(int32_t a, int32_t b, int32_t& out) { return !__builtin_add_overflow(a, b, &out); }
 bool CheckedMul(int32_t a, int32_t b, int32_t& out) { return !__builtin_mul_overflow(a, b, &out); }
 bool CheckedNeg(int32_t a, int32_t& out) { return !__builtin_sub_overflow(0, a, &out); }
-
-int64_t Gcd(int32_t a, int32_t b) { return Gcd64(a, b); }
 
 bool NormalizeRational(Rational& r) { return Normalize64(r.num, r.den, r); }
 

@@ -368,7 +368,8 @@ TEST_F(TypedSumTest, CoefficientsKeptInTheirProductsMergeAsWithoutTheShortcut) {
         std::string("(1/2)*x*y+(3/2)*x*y+(6/3)*y*z-2*y*z+x"),
         std::string("-(5/3)*x*y*z+(2/3)*x*y*z+5*w^2*x-5*w^2*x"),
         std::string("(-(5/4))*x^19*y^3+(5/4)*x^19*y^3-(-2)*x*(-y)+2*x*y*(-(-z))"),
-        std::string("(-(5/4))*x^19*y^3-(-(5/4))*x^19*y^3+(-(-(-(-(-3)))))*x+(-(1/1))*x*y")}) {
+        std::string("(-(5/4))*x^19*y^3-(-(5/4))*x^19*y^3+(-(-(-(-(-3)))))*x+(-(1/1))*x*y"),
+        std::string("(-(6/3))*x^2*y+(4/2)*x^2*y-(-(7/7))*x*y*z+(3/3)*x*(-y)+(-(9/6))*y^2*(-z)")}) {
     ObjHandle e = Parse(text);
     DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
     DisposeObj(e);

@@ -16,7 +16,8 @@ TEST(RationalsTest, Gcd) {
     int32_t a, b;
     int64_t gcd;
   } cases[] = {{12, -18, 6}, {5, 0, 0}, {0, -7, 7}, {0, 0, 0}, {-9, -6, 3},
-               {kMin, kMin, 2147483648LL}, {kMin, 6, 2}, {kMax, kMin, 1}};
+               {kMin, kMin, 2147483648LL}, {kMin, 6, 2}, {kMax, kMin, 1},
+               {48, 180, 12}, {-96, 1 << 20, 32}, {kMax, kMax, kMax}, {7, 1, 1}, {1 << 30, kMin, 1 << 30}};
   for (const Case& c : cases) EXPECT_EQ(Gcd(c.a, c.b), c.gcd) << c.a << ", " << c.b;
 }
 
