@@ -453,6 +453,12 @@ void UndoSave(ObjHandle container, int index) {
   if (StepCount() >= kUndoCapacity) AssertionFailure("UndoSaveOflow");
 }
 
+void UndoSaveIfRoom(ObjHandle container, int index) {
+  if (StepCount() + 1 < kUndoCapacity) return UndoSave(container, index);
+  TakeOwnership("UndoSaveIfRoom");
+  gJournal.step.missed = true;
+}
+
 void UndoResetAndSave(ObjHandle obj) {
   UndoReset();
   UndoSave(ParentOf(obj), IndexInParent(obj));

@@ -34,6 +34,9 @@ void UndoReset();
 // (an interrupt) resets the journal instead of raising.
 void UndoSave(ObjHandle container, int index);
 void UndoResetAndSave(ObjHandle obj);
+// UndoSave while the step has room for one more entry; past that the slot is not journalled
+// and the step is marked incomplete, so that Undo warns as for a full journal (804).
+void UndoSaveIfRoom(ObjHandle container, int index);
 // Journals `before` (taken over): what stood in (container, index) before an edit that changed
 // the child in place and has just ended. The step being recorded takes it, unless that step
 // already holds the slot's earlier content (it replaced or inserted that child): then the edit

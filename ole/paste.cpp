@@ -164,23 +164,26 @@ bool PasteAsNewComment(const std::string& text) {
 
 // Journals the rows of the selection whole (typing may change more of a row than the selected
 // part: its steps, its dependencies), then the selected parts and the target matrix, so that
-// Undo, or a failure, restores them exactly. The copies always finish: an Escape meanwhile stops
-// the paste at its first key, where they put everything back, rather than leave the paste going
-// on with no way back.
+// Undo, or a failure, restores them exactly. A selection of many parts asks for more slots than
+// a step holds: those past its room are left out, and Undo warns that it cannot take back all
+// of the paste, as for any step too large for the journal. The copies always finish: an Escape
+// meanwhile stops the paste at its first key, where they put everything back, rather than leave
+// the paste going on with no way back.
 void JournalWhatThePasteChanges(const Selection& selection, const MatrixTarget& target) {
   QuietPolls quiet;
   ObjHandle savedRow = kNoObj;
   for (int i = 0; selection.entries[i].obj; ++i) {
     const ObjHandle row = OwningProp(selection.entries[i].obj);
     if (row == kNoObj || row == savedRow || ParentOf(row) == kNoObj) continue;
-    UndoSave(ParentOf(row), IndexInParent(row));
+    UndoSaveIfRoom(ParentOf(row), IndexInParent(row));
     savedRow = row;
   }
   for (int i = 0; selection.entries[i].obj; ++i) {
     ObjHandle obj = selection.entries[i].obj;
-    if (ParentOf(obj) != kNoObj) UndoSave(ParentOf(obj), IndexInParent(obj));
+    if (ParentOf(obj) != kNoObj) UndoSaveIfRoom(ParentOf(obj), IndexInParent(obj));
   }
-  if (target.matrix != kNoObj) UndoSave(ParentOf(target.matrix), IndexInParent(target.matrix));
+  if (target.matrix != kNoObj)
+    UndoSaveIfRoom(ParentOf(target.matrix), IndexInParent(target.matrix));
 }
 
 // The refusal a paste that failed with `failure` reports, in a paste's own words: nested too

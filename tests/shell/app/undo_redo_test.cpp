@@ -15,6 +15,7 @@
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
+#include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/statement_flags.h"
 #include "core/undo_journal.h"
@@ -230,6 +231,53 @@ TEST_F(UndoRedo, RedoBringsBackWhatUndoTookOfAPasteTooLargeForTheJournal) {
   test::PressKey(Qt::Key_Z, Qt::ControlModifier);
   ChooseMenu(test::kEditMenu, kMenuRedo);
   EXPECT_EQ(NotebookText(), pasted);
+}
+
+// Undo of a deletion selects the rows it puts back, up to 250 of them. A paste over them
+// journals more slots than a step holds (each row whole and each part): it goes through,
+// journalling while the step has room, and Undo warns that it cannot take everything back (it
+// stopped the paste as a fault in the program).
+TEST_F(UndoRedo, APasteOverMoreSelectedRowsThanAStepJournalsGoesThroughAndUndoWarns) {
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.emplace_back(text);
+    return static_cast<int>(IDOK);
+  };
+  const ObjHandle root = gCurDoc->root;
+  ObjHandle head = kNoObj;
+  constexpr int kRows = 130;
+  for (int k = 0; k < kRows; ++k) {
+    const ObjHandle prop = NewAssumption(test::Parse(("x+" + std::to_string(k)).c_str()));
+    AppendProp(prop, root);
+    Hdr(prop).outlineLevel = k == 0 ? 0 : 1;
+    if (k == 0) head = prop;
+  }
+  const ObjHandle last = NewAssumption(test::Parse("y"));
+  AppendProp(last, root);
+  ClearLayoutFlags(root);
+  FrontNotebookWidget()->layOut();
+  Pump();
+  const auto selectRow = [](ObjHandle row) {
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(row, 0)));
+    Pump();
+    ChooseMenu(test::kEditMenu, kMenuSelectProposition);
+  };
+  selectRow(last);
+  ChooseMenu(test::kEditMenu, kMenuCopy);
+  selectRow(head);
+  ChooseMenu(test::kEditMenu, kMenuClear);
+  const std::string cleared = NotebookText();
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_NE(NotebookText(), cleared);
+  // Each selected row is journalled twice: whole, and as the selected part.
+  ASSERT_GT(2 * SelectionCount(*CurrentSelection()), kUndoCapacity);
+  const std::string restored = NotebookText();
+  ChooseMenu(test::kEditMenu, kMenuPaste);
+  ASSERT_TRUE(alerts.empty()) << alerts.front();
+  EXPECT_NE(NotebookText(), restored);
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("too many changes"), std::string::npos) << alerts[0];
 }
 
 // The first proposition of a type at the top of the front notebook; none when there is none.
