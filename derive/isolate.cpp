@@ -237,13 +237,22 @@ void RollBack() {
   }
 }
 
-void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {
+void RunDriver(bool swapSides, bool isolate, Selection& list) {
   // The command asks about the names of what it computes, not of every row.
   const SelectionQuestionsScope questions;
   Engine().ReEncodeIfDirty();
   Engine().FinishApply();
   TakeSelection(list);
   Selection before = list;
+  // Encoding, or the end of an Apply, may have put new records in place of those the command
+  // was classified on: it is classified again on the selection they left.
+  IsolateKind kind;
+  const ObjHandle target =
+      ClassifyIsolateSelection(EntryObj(list, 0), EntryObj(list, 1), EntryObj(list, 2), kind);
+  if (!target || (!isolate && kind != IsolateKind::kPlain)) {
+    SetSelection(before);
+    Fail(kErrSelectionGone);
+  }
   int failure = RunGuarded([&] {
     CopySelectedRoots(list.entries, nullptr, 0, false);
     ObjHandle first = list.entries[0].obj;
@@ -320,7 +329,7 @@ void IsolateDriver(bool swapSides, bool isolate) {
   EquationAbove(target, side);
   Selection list;
   SetComputeInPlace(false);
-  RunDriver(swapSides, isolate, list, target);
+  RunDriver(swapSides, isolate, list);
 }
 
 void IsolateCommand() {
