@@ -23,6 +23,7 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/conclusions.h"
+#include "derive/encode_marks.h"
 #include "derive/step_nodes.h"
 #include "exprtext/expr_text.h"
 #include "numeric/calc.h"
@@ -547,6 +548,45 @@ TEST_F(ComputeCommands, AKeyTypedIntoManyPartsWithSlotsOfAConclusionAmongThemEdi
   EXPECT_EQ(Text(ChildAt(NthProp('A', 2), 0)), "cx");
   EXPECT_EQ(Text(ChildAt(NthProp('A', 3), 0)), "dx");
 }
+
+// Typed brackets stay in a row until a computation encodes it, and encoding takes them away.
+// With the brackets of a row typed and not yet encoded selected (a drag from one bracket to the
+// other), Move Over and Isolate work on what the brackets held: they used to go on with the
+// brackets freed by the encoding (a stale handle, stopped by the Debug build's handle check).
+struct BracketsCommand {
+  const char* name;
+  int item;
+  const char* conclusion;
+};
+
+void PrintTo(const BracketsCommand& c, std::ostream* out) { *out << c.name; }
+
+class TypedBracketsNotYetEncoded : public ComputeCommands,
+                                   public testing::WithParamInterface<BracketsCommand> {};
+
+TEST_P(TypedBracketsNotYetEncoded, CommandWorksOnWhatTheBracketsHeld) {
+  TypeText("2+(x+1)=y");
+  const ObjHandle sum = ChildAt(ChildAt(NthProp('A', 0), 0), 0);
+  ASSERT_EQ(TypeOf(sum), '+');
+  const ObjHandle brackets = ChildAt(sum, 1);
+  ASSERT_EQ(TypeOf(brackets), '(');
+  // The brackets are drawn just outside the box of what they hold.
+  const QRect box = test::ClientBoxOf(brackets);
+  test::DragThrough(test::NotebookClient(), QPoint(box.left() - 2, box.center().y()),
+                    {QPoint(box.right() + 2, box.center().y())});
+  ASSERT_EQ(CurrentSelection()->entries[0].obj, brackets);
+  // Nothing has encoded the row yet: the command's own encoding will.
+  ASSERT_TRUE(KnowledgeDirty());
+
+  ASSERT_TRUE(ChooseMenu(kComputeMenuPosition, GetParam().item));
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+  EXPECT_EQ(StatementTexts(), (Statements{"2+(x+1)=y", GetParam().conclusion}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveOverAndIsolate, TypedBracketsNotYetEncoded,
+                         testing::Values(BracketsCommand{"MoveOver", kMenuMoveOver, "2=-x+y-1"},
+                                         BracketsCommand{"Isolate", kMenuIsolate, "x+1=y-2"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zv
