@@ -22,6 +22,7 @@
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "derive/apply_command.h"
 #include "derive/conclusions.h"
 #include "derive/encode_marks.h"
 #include "derive/step_nodes.h"
@@ -587,6 +588,35 @@ INSTANTIATE_TEST_SUITE_P(MoveOverAndIsolate, TypedBracketsNotYetEncoded,
                          testing::Values(BracketsCommand{"MoveOver", kMenuMoveOver, "2=-x+y-1"},
                                          BracketsCommand{"Isolate", kMenuIsolate, "x+1=y-2"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The same during an Apply: the slots it opens are typed brackets, and the x typed into them is
+// encoded only by the next computation. Move Over, chosen with the Apply still going on, ends it
+// and moves over what the selected slot held.
+TEST_F(ComputeCommands, MoveOverOfATypedSlotOfAnApplyMovesWhatItHeld) {
+  TypeText("y=a+b");
+  const ObjHandle sum = ChildAt(ChildAt(NthProp('A', 0), 0), 1);
+  const QRect a = test::ClientBoxOf(ChildAt(sum, 0)), b = test::ClientBoxOf(ChildAt(sum, 1));
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {},
+                    QPoint((a.right() + b.left()) / 2, a.center().y()));
+  Pump();
+  ASSERT_EQ(CurrentSelection()->entries[0].obj, sum);
+  ASSERT_TRUE(ChooseMenu(kComputeMenuPosition, kMenuApply));
+  TypeText("x");
+  ASSERT_EQ(StatementTexts(), (Statements{"y=a+b", "y=a+b+paren(x)-paren(x)"}));
+
+  const ObjHandle terms = ChildAt(ChildAt(NthProp('C', 0), 0), 1);
+  const ObjHandle slot = ChildAt(terms, 2);
+  ASSERT_EQ(TypeOf(slot), '(');
+  const QRect box = test::ClientBoxOf(slot);
+  test::DragThrough(test::NotebookClient(), QPoint(box.left() - 2, box.center().y()),
+                    {QPoint(box.right() + 2, box.center().y())});
+  ASSERT_EQ(CurrentSelection()->entries[0].obj, slot);
+  ASSERT_TRUE(CurrentApply().applying);
+  ASSERT_TRUE(ChooseMenu(kComputeMenuPosition, kMenuMoveOver));
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+  EXPECT_FALSE(CurrentApply().applying);
+  EXPECT_EQ(StatementTexts(), (Statements{"y=a+b", "y=a+b+x-x", "-x+y=a+b-x"}));
+}
 
 }  // namespace
 }  // namespace zv
