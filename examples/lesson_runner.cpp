@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
 #include "algebra/factor_commands.h"
+#include "base/errors.h"
 #include "core/change_report.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -208,6 +210,24 @@ bool ActionBuilt(const LessonAction& action) {
   return action.a == kActionNewGraph && std::ranges::find(kMade, action.b) != std::end(kMade);
 }
 
+// A lesson that ends early (at Cancel, or as a failure unwinds out of it) still ends as its last
+// step ends it, without the pauses: the settings it switched put back and, where the last step
+// then refreshes the notebook's display, that refresh. While a failure unwinds, a failure of the
+// refresh is dropped (the one that ended the lesson is the one shown), and a failed internal
+// check, which stops the work in hand, leaves the display as it is.
+void EndEarly(const LessonScript& lesson, LessonSettings& settings, bool unwinding) {
+  settings.Restore();
+  const std::span<const LessonAction> last = lesson.steps.back().actions;
+  const auto restore = std::ranges::find(last, kRestoreSettings, &LessonAction::op);
+  if (restore == last.end() ||
+      std::none_of(std::next(restore), last.end(),
+                   [](const LessonAction& action) { return action.op == kRefresh; }))
+    return;
+  if (!unwinding) return gExampleServices.refreshNotebookDisplay();
+  if (AssertionInProgress()) return;
+  if (RunGuarded(gExampleServices.refreshNotebookDisplay) != 0) ClearFailing();
+}
+
 }  // namespace
 
 void InstallExampleServices(const ExampleServices& services) { gExampleServices = services; }
@@ -231,13 +251,20 @@ void RunLesson(const LessonScript& lesson) {
   if ((lesson.settings & kLessonRefreshAtStart) != 0) gExampleServices.refreshNotebookDisplay();
   Remembered remembered{};
   LessonPreview preview;
-  for (size_t k = 0; k < lesson.steps.size(); ++k) {
-    // The step before ends without a pause in some lessons: its result shows under this dialog.
-    if (k > 0 && gExampleServices.showChanges != nullptr) gExampleServices.showChanges();
-    if (lesson.steps[k].view.width > 0) preview.Show(lesson.steps[k].dialog);
-    if (gExampleServices.openStep(lesson, static_cast<int>(k)) == 0) return;
-    settings.Reapply();
-    for (const LessonAction& action : lesson.steps[k].actions) Perform(action, remembered, settings);
+  try {
+    for (size_t k = 0; k < lesson.steps.size(); ++k) {
+      // The step before ends without a pause in some lessons: its result shows under this dialog.
+      if (k > 0 && gExampleServices.showChanges != nullptr) gExampleServices.showChanges();
+      if (lesson.steps[k].view.width > 0) preview.Show(lesson.steps[k].dialog);
+      if (gExampleServices.openStep(lesson, static_cast<int>(k)) == 0)
+        return EndEarly(lesson, settings, false);
+      settings.Reapply();
+      for (const LessonAction& action : lesson.steps[k].actions)
+        Perform(action, remembered, settings);
+    }
+  } catch (const Failure&) {
+    EndEarly(lesson, settings, true);
+    throw;
   }
 }
 

@@ -35,6 +35,7 @@
 #include "core/current_objects.h"
 #include "core/graph_records.h"
 #include "core/selection.h"
+#include "core/undo_journal.h"
 #include "core/brackets.h"
 #include "examples/lesson_runner.h"
 #include "resources/dialog_pictures.h"
@@ -264,13 +265,26 @@ int InkOf(int item) {
   return ink;
 }
 
-// The texts of the step dialogs of the calculating (B), 2D graphing (E), 3D graphing (F) and
-// functionality (G) lessons: each text's item and its place (x, y, width, height in dialog units,
-// two pixels each).
+// The texts of the step dialogs of every lesson: each text's item and its place (x, y, width,
+// height in dialog units, two pixels each).
 struct StepText {
   int dialog, item, x, y, width, height;
 };
 constexpr StepText kStepTexts[] = {
+    {4147, 12901, 44, 90, 200, 38}, {4148, 13157, 44, 90, 200, 38}, {4149, 13413, 44, 90, 200, 38},
+    {4150, 13669, 44, 90, 200, 38}, {4151, 13925, 44, 90, 200, 38}, {4152, 14181, 44, 90, 200, 38},
+    {4153, 14437, 44, 90, 200, 38}, {4154, 14693, 44, 90, 200, 38}, {4154, 14696, 110, 42, 24, 12},
+    {4155, 14949, 14, 102, 180, 28}, {4155, 14957, 136, 44, 34, 10}, {4156, 15205, 44, 90, 200, 38},
+    {4156, 15212, 120, 38, 30, 12}, {4157, 15461, 44, 90, 200, 38}, {4158, 15717, 44, 90, 200, 38},
+    {4159, 15973, 44, 90, 200, 38}, {4159, 15976, 118, 28, 32, 14}, {4160, 16229, 44, 90, 200, 38},
+    {4161, 16486, 48, 68, 198, 34}, {4161, 16485, 48, 104, 198, 32},
+    {4162, 16741, 44, 90, 200, 38}, {4163, 16997, 44, 90, 200, 38}, {4164, 17253, 44, 90, 200, 42},
+    {4165, 17509, 116, 40, 28, 14}, {4165, 17510, 46, 92, 200, 38}, {4166, 17765, 120, 44, 32, 12},
+    {4166, 17766, 46, 92, 200, 38}, {4167, 18021, 44, 90, 200, 38}, {4168, 18277, 100, 42, 30, 14},
+    {4168, 18278, 46, 92, 200, 38}, {4169, 18533, 44, 90, 200, 38}, {4170, 18789, 44, 90, 200, 38},
+    {4171, 19045, 44, 90, 200, 38}, {4172, 19301, 44, 90, 200, 38}, {4173, 19557, 44, 90, 200, 38},
+    {4174, 19813, 44, 90, 200, 38}, {4175, 20069, 120, 48, 30, 14}, {4175, 20070, 46, 92, 200, 38},
+    {4176, 20325, 44, 90, 200, 38},
     {4177, 20581, 44, 90, 200, 38}, {4178, 20837, 44, 90, 200, 38}, {4179, 21093, 106, 44, 30, 16},
     {4179, 21094, 46, 92, 200, 38}, {4180, 21349, 124, 36, 30, 16}, {4180, 21350, 46, 92, 200, 38},
     {4181, 21605, 44, 90, 200, 38}, {4182, 21861, 52, 98, 202, 28}, {4183, 22117, 44, 90, 200, 38},
@@ -281,6 +295,21 @@ constexpr StepText kStepTexts[] = {
     {4190, 23910, 46, 92, 200, 38}, {4191, 24165, 188, 40, 30, 12}, {4191, 24166, 154, 80, 132, 52},
     {4191, 24167, 12, 80, 132, 52}, {4192, 24421, 42, 70, 166, 16}, {4192, 24422, 42, 54, 166, 14},
     {4192, 24423, 46, 92, 200, 38},
+    {4193, 24689, 4, 44, 172, 54},  {4194, 24936, 74, 20, 30, 8},    {4194, 24937, 4, 46, 172, 50},
+    {4195, 25195, 40, 50, 32, 14},  {4195, 25196, 170, 28, 80, 12},  {4195, 25197, 142, 150, 126, 20},
+    {4195, 25198, 156, 124, 112, 24}, {4195, 25199, 156, 80, 112, 28}, {4195, 25200, 146, 112, 120, 10},
+    {4195, 25201, 148, 68, 118, 10}, {4195, 25202, 148, 44, 120, 20}, {4195, 25203, 148, 4, 120, 20},
+    {4195, 25204, 8, 78, 120, 90},  {4196, 25445, 4, 42, 172, 54},   {4197, 25702, 6, 78, 172, 20},
+    {4198, 25959, 6, 76, 170, 18},  {4198, 25960, 74, 20, 28, 10},   {4199, 26220, 6, 86, 146, 10},
+    {4199, 26221, 52, 34, 32, 10},  {4200, 26469, 4, 38, 172, 40},   {4201, 26732, 4, 44, 172, 54},
+    {4202, 26983, 76, 16, 28, 12},  {4202, 26984, 6, 44, 168, 54},   {4203, 27239, 4, 66, 172, 32},
+    {4204, 27496, 10, 68, 164, 26}, {4205, 27750, 4, 68, 174, 32},   {4206, 28007, 8, 60, 164, 36},
+    {4207, 28270, 4, 44, 172, 54},  {4208, 28523, 4, 44, 172, 54},   {4209, 28774, 4, 42, 172, 54},
+    {4210, 29035, 4, 42, 172, 54},  {4211, 29286, 4, 42, 172, 54},   {4212, 29541, 4, 42, 172, 54},
+    {4213, 29807, 4, 44, 172, 54},  {4214, 30055, 4, 42, 172, 54},   {4215, 30316, 4, 66, 172, 32},
+    {4216, 30565, 4, 42, 172, 54},  {4217, 30832, 4, 44, 172, 54},   {4218, 31078, 4, 42, 172, 54},
+    {4219, 31339, 4, 66, 172, 32},  {4220, 31590, 6, 44, 172, 54},   {4221, 31851, 4, 68, 174, 32},
+    {4222, 32101, 6, 44, 172, 54},
     {4223, 32362, 4, 44, 172, 54},  {4224, 32614, 4, 44, 172, 54},  {4225, 32871, 72, 16, 24, 12},
     {4225, 32873, 4, 42, 172, 54},  {4226, 33129, 62, 4, 108, 12},  {4226, 33128, 62, 20, 108, 12},
     {4226, 33127, 62, 36, 108, 12}, {4226, 33131, 6, 60, 172, 38},  {4227, 33387, 4, 44, 172, 54},
@@ -334,6 +363,14 @@ QRect ItemPlace(win::HWND item) {
   return QRect(topLeft.x, topLeft.y, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// The step dialogs whose buttons stand apart from their lesson's: Continue's top-left corner
+// (42 x 12) and Cancel's place (12 high), in dialog units.
+struct StepButtons {
+  int dialog, continueX, continueY, cancelX, cancelY, cancelWidth;
+};
+constexpr StepButtons kOwnButtons[] = {
+    {4161, 238, 138, 112, 138, 52}, {4205, 134, 102, 4, 102, 124}, {4221, 134, 102, 4, 102, 124}};
+
 // The step dialog that is up shows each of its texts of kStepTexts written at its place, the
 // step's own text among them. The last step's text runs on down to the buttons, under the
 // paragraph that says the lesson ends there. Answers how many texts were looked at.
@@ -377,6 +414,15 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
     ExpectPicturesDrawn(shown);
     const bool last = step + 1 == static_cast<int>(lesson.steps.size());
     texts += ExpectTextsInTheirPlaces(shown, last);
+    for (const StepButtons& buttons : kOwnButtons) {
+      if (buttons.dialog != shown.dialog) continue;
+      EXPECT_EQ(ItemPlace(test::DialogItem(win::IDOK)),
+                QRect(buttons.continueX * 2, buttons.continueY * 2, 84, 24))
+          << shown.dialog;
+      EXPECT_EQ(ItemPlace(test::DialogItem(win::IDCANCEL)),
+                QRect(buttons.cancelX * 2, buttons.cancelY * 2, buttons.cancelWidth * 2, 24))
+          << shown.dialog;
+    }
     if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
       std::filesystem::create_directories(folder);
       const std::string name =
@@ -456,7 +502,7 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
 
 // A failure while a lesson runs (here the user's interrupt, raised by the pause's poll) ends the
 // lesson with its message: no later step dialog opens, the notebook keeps what the earlier
-// actions did, and the lesson's settings are back.
+// actions did, and the lesson ends as its last step would have ended it, its settings back.
 TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack) {
   const LessonScript& lesson = Lesson("D1");
   gAutoSimplifyOn = 1;
@@ -474,6 +520,8 @@ TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack)
   EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
   EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"3*x+5=9"});
   EXPECT_EQ(gAutoSimplifyOn, 1);
+  // Ended as its last step ends it: the notebook's display refreshed, nothing left to undo.
+  EXPECT_EQ(UndoEntryCount(), 0);
 }
 
 // Every picture that a step dialog of any lesson shows is drawn, from parts or from a bitmap.
@@ -619,18 +667,24 @@ int BlankRowsUnder(int item) {
   return shot.height();
 }
 
-// The texts beside the pictures of B1-B3 and C1-C3, on the screen: "Or" between the two ways a step
-// pictures, the labels that pair Calculate with numerical and Simplify with symbolic work, and
+// The texts beside the pictures of A2-A4, B1-B3 and C1-C3, on the screen: "or," or "Or" between
+// the two ways a step pictures, A2's last step in two texts, the labels that pair Calculate with
+// numerical and Simplify with symbolic work, and
 // C1's third step at its own size with the ten texts that picture the Big Expand question, its
 // step text whole and its red arrows (at the questions' captions) above its buttons. C3's fourth
 // step draws its pictures on the dialog's face, with no frame.
-TEST_F(GuidedLessons, CalculatingAndManipulatingStepsShowTheirLabels) {
+TEST_F(GuidedLessons, EnteringCalculatingAndManipulatingStepsShowTheirLabels) {
   constexpr int kUnframedStep = 4204;
   struct Label {
     int dialog, item;
     const char* text;
   };
   const Label labels[] = {
+      {4154, 14696, "or,"}, {4155, 14957, "or,"}, {4156, 15212, "or,"}, {4159, 15976, "or,"},
+      {4161, 16486,
+       "The words e and sin are specially defined in every notebook, usually with their standard "
+       "mathematical definitions."},
+      {4165, 17509, "Or,"}, {4166, 17765, "Or,"}, {4168, 18277, "Or,"}, {4175, 20069, "Or,"},
       {4179, 21093, "Or"}, {4180, 21349, "Or"}, {4184, 22373, "Or"}, {4185, 22629, "Or"},
       {4186, 22885, "Or"}, {4187, 23142, "Calculate: numerical integration"},
       {4187, 23141, "Simplify: symbolic integration, where possible"}, {4190, 23909, "Or"},
@@ -641,7 +695,7 @@ TEST_F(GuidedLessons, CalculatingAndManipulatingStepsShowTheirLabels) {
       {4202, 26983, "Or"},
   };
   int checked = 0;
-  for (const char* code : {"B1", "B2", "B3", "C1", "C2", "C3"}) {
+  for (const char* code : {"A2", "A3", "A4", "B1", "B2", "B3", "C1", "C2", "C3"}) {
     const LessonScript& lesson = Lesson(code);
     RunLesson(lesson, [&](int step) {
       const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
@@ -772,31 +826,68 @@ TEST_F(GuidedLessons, TheGraphIsOnScreenWhileTheStepThatMadeItPauses) {
   EXPECT_GT(GridPixels(OnScreen(test::ClientBoxOf(CurGraphOfFrontNotebook()))), 500);
 }
 
-// Enter pressed as a person presses it (through the X server to the window that has the
-// keyboard, under a window manager) continues every step dialog of a lesson: each step dialog
-// takes the keyboard when it comes up, on its Continue button, also when the window manager gives
-// the activation back to the main window as the dialog before it closes.
-TEST_F(GuidedLessons, EnterOnEveryStepDialogContinues) {
-  const LessonScript& lesson = Lesson("E1");
-  RunLesson(lesson, [](int step) {
-    win::HWND dialog = CurrentDialog();
-    if (test::UnderWindowManager()) {
-      EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog->widget; }, 3000))
-          << "step " << step + 1;
+// A key pressed on the step dialog that is up as a person presses it: under a window manager
+// through the X server to the window that has the keyboard, once the dialog has been activated;
+// else to the widget with the focus. The dialog has the keyboard on its Continue button.
+void PressOnStep(int step, const char* xKey, Qt::Key key) {
+  win::HWND dialog = CurrentDialog();
+  if (test::UnderWindowManager()) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [dialog] { return QApplication::activeWindow() == dialog->widget; }, 3000))
+        << "step " << step + 1;
+  }
+  EXPECT_EQ(win::GetFocus(), win::GetDlgItem(dialog, win::IDOK)) << "step " << step + 1;
+  if (test::UnderWindowManager()) {
+    test::XDoTool({"key", xKey});
+  } else {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : dialog->widget->client(), key);
+  }
+}
+
+// Enter pressed as a person presses it continues every step dialog of every lesson, which goes on
+// to its end and leaves its golden notebook: each step dialog takes the keyboard when it comes up,
+// on its Continue button, also when the window manager gives the activation back to the main
+// window as the dialog before it closes, and when the step before ends with no pause.
+TEST_P(EveryLesson, EnterOnEveryStepDialogTakesItToItsEnd) {
+  const LessonScript& lesson = *GetParam();
+  const std::string before = test::NotebookText();
+  RunLesson(lesson, [](int step) { PressOnStep(step, "Return", Qt::Key_Return); });
+  std::vector<std::string> steps;
+  for (const std::string& title : shown_)
+    if (title.find(kStepMark) != std::string::npos) steps.push_back(title);
+  ASSERT_EQ(steps.size(), lesson.steps.size()) << Where(lesson);
+  EXPECT_TRUE(steps.back().ends_with(" - Step " + std::to_string(lesson.steps.size())))
+      << steps.back();
+  EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": "
+                                 << (messages_.empty() ? "" : messages_.front());
+  EXPECT_EQ(Added(before, test::NotebookText()), ReadFile(Golden(lesson.code))) << Where(lesson);
+  // The lessons that switch settings for their run, G1 aside, end with the notebook's display
+  // refreshed once they are put back, which leaves nothing to undo.
+  const std::string code = lesson.code;
+  if (lesson.settings != 0 && code != "G1") {
+    EXPECT_EQ(UndoEntryCount(), 0) << Where(lesson);
+  }
+}
+
+// Escape on a step dialog ends the lesson as Cancel does, with no message: what the earlier steps
+// did stays, no later action runs, and the lesson ends as its last step would have ended it, its
+// settings put back and the notebook's display refreshed, which leaves nothing to undo. D1 (Auto
+// Simplify off for its run) is escaped at its third step after Enter on the first two.
+TEST_F(GuidedLessons, EscapeOnAStepDialogEndsTheLessonAsItsLastStepWould) {
+  gAutoSimplifyOn = 1;
+  RunLesson(Lesson("D1"), [](int step) {
+    if (step == 2) {
+      EXPECT_EQ(gAutoSimplifyOn, 0);
+      EXPECT_GT(UndoEntryCount(), 0);
     }
-    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(dialog, win::IDOK)) << "step " << step + 1;
-    if (test::UnderWindowManager()) {
-      test::XDoTool({"key", "Return"});
-    } else {
-      QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus != nullptr ? focus : dialog->widget->client(), Qt::Key_Return);
-    }
+    PressOnStep(step, step == 2 ? "Escape" : "Return", step == 2 ? Qt::Key_Escape : Qt::Key_Return);
   });
-  std::vector<std::string> titles;
-  for (size_t k = 1; k <= lesson.steps.size(); ++k) titles.push_back("Graph y=x^2 - Example E1 - Step " + std::to_string(k));
-  EXPECT_EQ(shown_, titles);
-  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"y=x^2"});
-  EXPECT_TRUE(CurGraphOfFrontNotebook());
+  EXPECT_EQ(shown_.size(), 3u);
+  EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : messages_.front());
+  EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"3*x+5=9", "3*x=9-5"}));
+  EXPECT_EQ(gAutoSimplifyOn, 1);
+  EXPECT_EQ(UndoEntryCount(), 0);
 }
 
 // Whether column x of the image is one colour from row top to row bottom (nothing drawn across it).
