@@ -1534,6 +1534,58 @@ TEST_F(GraphEndToEnd, AnotherGraphIsDrawnWhileASurfaceSpins) {
   CloseUnsavedAndQuit();
 }
 
+// A surface flicked into spinning and saved: its file keeps the spin's speeds, and the notebook
+// opened again spins the surface once it is drawn, by the flick's step (10 pixels to the right, as
+// the turntable turns it). Stopped by a click and saved again, it opens standing still.
+TEST_F(GraphEndToEnd, ASurfaceSavedWhileItSpinsSpinsAgainWhenOpened) {
+  ObjHandle graph = StartWithCoarseSurface("z=x*y");
+  ASSERT_TRUE(graph);
+  const Zone box = GraphClientBox(graph);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
+  DragThrough(centre, path);
+  ASSERT_EQ(gSpinningGraph, graph) << "the surface draws too slowly to spin";
+  const std::string file = (folder_ / "spinning.zvn").string();
+  ASSERT_TRUE(SaveExitAndReopen(file));
+  // Whether the surface spins within a few dozen idle passes, and by how much one pass turns it.
+  auto spinning = [](double& turn) {
+    for (int k = 0; k < 60 && !gSpinningGraph; ++k) {
+      Pump();
+      QTest::qWait(30);
+    }
+    if (!gSpinningGraph) return false;
+    ObjHandle spun = gSpinningGraph;
+    const ViewMatrix before = RecordView(spun);
+    for (int k = 0; k < 60 && Distance(RecordView(spun), before) == 0; ++k) {
+      Pump();
+      QTest::qWait(30);
+    }
+    const ViewMatrix after = RecordView(spun);
+    // The turntable's step about z from before: the angle between the two x rows.
+    turn = std::atan2(after.m[0][1], after.m[0][0]) - std::atan2(before.m[0][1], before.m[0][0]);
+    return Distance(after, before) > 0;
+  };
+  double turn = 0;
+  ASSERT_TRUE(spinning(turn)) << "the surface opened standing still";
+  ASSERT_EQ(gSpinningGraph, FirstGraph());
+  EXPECT_EQ(TypeOf(gSpinningGraph), 'Z');
+  // The turn of one step of 10 pixels across the box (m12 of the default view scales it).
+  const Zone opened = GraphClientBox(FirstGraph());
+  EXPECT_NEAR(std::fabs(std::remainder(turn, 2 * std::numbers::pi)),
+              10.0 / (opened.right - opened.left) * std::fabs(RecordView(FirstGraph()).m[1][2]), 1e-3);
+
+  const QPoint inside = test::MiddleOf(FirstGraph());
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, inside);
+  Pump();
+  ASSERT_FALSE(gSpinningGraph);
+  ASSERT_TRUE(SaveExitAndReopen(file));
+  ASSERT_TRUE(WaitForImage(FirstGraph()));
+  double still = 0;
+  EXPECT_FALSE(spinning(still)) << "the surface stopped by a click spins again";
+  CloseUnsavedAndQuit();
+}
+
 // The bottom-left corner of a turned surface z = x y / 9, pressed and released on it: the view is
 // the default again and the z range fits the data (about -1...1 instead of -3...3). A press there
 // released elsewhere does nothing.
