@@ -384,6 +384,16 @@ void DragThrough(QPoint from, const std::vector<QPoint>& through, Qt::KeyboardMo
   test::DragThrough(Client(), from, through, modifiers);
 }
 
+// A drag from beside the graph's centre 40 pixels to the right in moves of 10 pixels, released
+// while moving: the flick that leaves a quick 3D graph spinning.
+void FlickRight(ObjHandle graph) {
+  const Zone box = GraphClientBox(graph);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
+  DragThrough(centre, path);
+}
+
 ViewMatrix RecordView(ObjHandle graph) {
   ViewMatrix v{};
   for (int r = 0; r < 3; ++r)
@@ -1492,11 +1502,7 @@ TEST_F(GraphEndToEnd, AnotherGraphIsDrawnWhileASurfaceSpins) {
   const BitmapPort* curvePicture = GetCachedPict(KeyOf(curve));
 
   WheelGraphIntoView(surface);
-  const Zone box = GraphClientBox(surface);
-  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
-  std::vector<QPoint> path;
-  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
-  DragThrough(centre, path);
+  FlickRight(surface);
   ASSERT_NE(GraphOf(surface).flags & kGraphQuickDraw, 0);
   ASSERT_EQ(gSpinningGraph, surface);
   auto spinFor = [surface](int passes) {
@@ -1540,11 +1546,7 @@ TEST_F(GraphEndToEnd, AnotherGraphIsDrawnWhileASurfaceSpins) {
 TEST_F(GraphEndToEnd, ASurfaceSavedWhileItSpinsSpinsAgainWhenOpened) {
   ObjHandle graph = StartWithCoarseSurface("z=x*y");
   ASSERT_TRUE(graph);
-  const Zone box = GraphClientBox(graph);
-  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
-  std::vector<QPoint> path;
-  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
-  DragThrough(centre, path);
+  FlickRight(graph);
   ASSERT_EQ(gSpinningGraph, graph) << "the surface draws too slowly to spin";
   const std::string file = (folder_ / "spinning.zvn").string();
   ASSERT_TRUE(SaveExitAndReopen(file));
