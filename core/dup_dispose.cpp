@@ -376,6 +376,9 @@ void SetGraphFreedHook(GraphFreedHook hook) { gGraphFreed = hook; }
 ObjHandle DupGraph(ObjHandle graph) {
   ObjHandle copy = DupContainer(graph);
   CopyOwnBlock(copy, kGraphSettingsWord);
+  // A copy of a spinning graph stands still.
+  GraphFields& g = GraphOf(copy);
+  g.spin[0] = g.spin[1] = 0;
   return copy;
 }
 

@@ -107,10 +107,13 @@ void DecodeGraph3DRecord(const SelEntry& entry) {
   int16_t first = ReadShortInRange(-9999, 9999);
   int16_t second = ReadShortInRange(-9999, 9999);
   if (first == -9999 && second == -9999) first = second = 0;
-  if (first != 0 || second != 0) {
+  // One graph of a notebook spins: the last read spinning; one read before it stands still.
+  if ((first != 0 || second != 0) && gCurDoc) {
+    if (ObjHandle earlier = gCurDoc->spinToResume; earlier && IsLiveHandle(earlier) && IsGraph(earlier))
+      GraphOf(earlier).spin[0] = GraphOf(earlier).spin[1] = 0;
     g.spin[0] = first;
     g.spin[1] = second;
-    if (gCurDoc) gCurDoc->spinToResume = graph.get();
+    gCurDoc->spinToResume = graph.get();
   }
   ReadShortInRange(-99, 99);
   ReadShortInRange(-99, 99);

@@ -60,9 +60,8 @@ void TextGraph3D(ObjHandle graph) {
                  static_cast<double>(row[2]));
   Out().printf("%hd %hd %hd %hd %hd ", Short(g.aspect.value), Short(g.perspective.value),
                Short(g.cropping.value), Short(g.resolution), Short(g.speed.value));
-  const NotebookDoc* doc = DocOfObj(graph);
-  const bool spinning = doc && doc->spinToResume == graph;
-  Out().printf("%hd %hd ? ?\n", Short(spinning ? g.spin[0] : 0), Short(spinning ? g.spin[1] : 0));
+  // Only a graph that spins (or was read spinning and waits to spin again) has spin speeds.
+  Out().printf("%hd %hd ? ?\n", Short(g.spin[0]), Short(g.spin[1]));
   WriteGraphChildren(graph);
 }
 

@@ -341,7 +341,7 @@ void PlayAnimationStep() {
 bool StopMotionAtClick(ZonePoint point) {
   ObjHandle running = gAnimatingGraph;
   if (!running && !gSpinningGraph) return false;
-  gSpinningGraph = kNoObj;
+  SetSpinningGraph(kNoObj);
   if (!running) return false;
   StopAnimation();
   GetAbsBox(running);

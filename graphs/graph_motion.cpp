@@ -18,7 +18,7 @@ void GraphFreed(ObjHandle graph) {
 void InstallGraphMotionHook() { SetGraphFreedHook(GraphFreed); }
 
 void StopGraphMotion() {
-  gSpinningGraph = kNoObj;
+  SetSpinningGraph(kNoObj);
   StopAnimation();
 }
 

@@ -12,4 +12,8 @@ namespace zv {
 extern ObjHandle gAnimatingGraph;
 extern ObjHandle gSpinningGraph;
 
+// Makes graph (null: none) the spinning 3D graph; the graph that spun before loses its spin
+// speeds, which the notebook file keeps only for a graph that spins.
+void SetSpinningGraph(ObjHandle graph);
+
 }  // namespace zv

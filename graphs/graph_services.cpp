@@ -57,6 +57,18 @@ void ResumeSavedAnimation(NotebookDoc& doc) {
     static_cast<void>(RunGuarded([graph] { StartGraphAnimation(graph); }));
 }
 
+// A 3D graph saved while it spun spins again once it has been drawn.
+void ResumeSavedSpin(NotebookDoc& doc) {
+  ObjHandle graph = doc.spinToResume;
+  if (!graph) return;
+  if (IsLiveHandle(graph) && IsGraph(graph) && TypeOf(graph) == 'Z' && DocOfObj(graph) == &doc) {
+    const BitmapPort* image = GetCachedPict(KeyOf(graph));
+    if (image == nullptr || image->isEmpty()) return;
+    ResumeSpin(graph);
+  }
+  doc.spinToResume = kNoObj;
+}
+
 }  // namespace
 
 void InstallGraphServices() { InstallGraphBodies(&gBodies); }
@@ -72,6 +84,7 @@ bool GraphIdleStep(NotebookDoc& doc) {
   // The graphs waiting to be drawn come first, one a step; a running animation plays its next
   // frame, or a spinning graph turns a step, only while none waits.
   if (GraphIdle(doc)) return true;
+  ResumeSavedSpin(doc);
   if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) {
     PlayAnimationStep();
     return true;

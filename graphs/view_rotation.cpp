@@ -1,9 +1,11 @@
 #include "graphs/view_rotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
+#include "base/errors.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
 #include "core/undo_journal.h"
@@ -26,6 +28,10 @@ constexpr double kUpright = 0.01;
 constexpr double kFifteenDegrees = 3.8197;  // 12 / pi: whole numbers at multiples of 15 degrees
 constexpr double kNearWhole = 0.033;
 constexpr int kTurntablePower = 15;
+// A notebook file keeps the spin speeds in 64ths of the layout unit a step, so that a notebook
+// opened on a screen of another resolution spins as fast.
+constexpr int32_t kSpinSpeedParts = 64;
+constexpr int32_t kLargestSpinSpeed = 9999;
 
 // The graph being rotated or spun, where its box stands and how the mouse last moved.
 struct RotationState {
@@ -120,6 +126,33 @@ void DrawWireBox(oWidget& port, const WireBox& box) {
   port.endLine();
 }
 
+int32_t LayoutUnit() { return std::max<int32_t>(1, CurrentGraphMetrics().unit); }
+
+// A step in pixels as the file keeps it, and back.
+int16_t FileSpinSpeed(int32_t step) {
+  const auto speed = std::lround(static_cast<double>(step) * kSpinSpeedParts / LayoutUnit());
+  return static_cast<int16_t>(std::clamp<long>(speed, -kLargestSpinSpeed, kLargestSpinSpeed));
+}
+int32_t SpinStepOf(int16_t speed) {
+  return static_cast<int32_t>(std::lround(static_cast<double>(speed) * LayoutUnit() / kSpinSpeedParts));
+}
+
+// The flicked graph spins on at the last step of the drag, which its record keeps for the file.
+void StartSpinning(ObjHandle graph) {
+  GraphFields& g = GraphOf(graph);
+  g.spin[0] = FileSpinSpeed(gRotation.step.x);
+  g.spin[1] = FileSpinSpeed(gRotation.step.y);
+  SetSpinningGraph(graph);
+}
+
+// The current graph's working view matrix.
+ViewMatrix WorkingView() {
+  ViewMatrix view{};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) view.m[row][column] = CurrentGraphCoords().view[row][column];
+  return view;
+}
+
 void UpdateWindowOf(oWidget& port) {
   if (port.window() != nullptr) win::UpdateWindow(port.window());
 }
@@ -145,7 +178,7 @@ void FinishRotation(bool live) {
                                            gRotation.last.y + gRotation.step.y}
                                : gRotation.last);
     const int32_t flick = std::abs(gRotation.step.x) + std::abs(gRotation.step.y);
-    if (gRotation.moved && flick >= CurrentGraphMetrics().gap) gSpinningGraph = graph;
+    if (gRotation.moved && flick >= CurrentGraphMetrics().gap) StartSpinning(graph);
   }
   if (!gRotation.moved) GraphClickedInPlace(graph);
 }
@@ -194,11 +227,10 @@ WireBox ComputeWireBox() {
 void RotateGraph(ZonePoint point, ObjHandle graph, ZonePoint origin) {
   oWidget* port = ClickPort();
   if (port == nullptr) return;
-  gSpinningGraph = kNoObj;
+  SetSpinningGraph(kNoObj);
   gRotation = RotationState{graph, origin, point, {}, false, {}};
   SetupGraphTransform(graph, origin.x, origin.y);
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column) gRotation.view.m[row][column] = CurrentGraphCoords().view[row][column];
+  gRotation.view = WorkingView();
   const bool live = (GraphOf(graph).flags & kGraphQuickDraw) != 0;
   WireBox shown;
   if (!live) {
@@ -232,8 +264,29 @@ bool SpinStep() {
   if (!graph || graph != gRotation.graph) return false;
   SetupRotatedGraph();
   RotateStep(ZonePoint{gRotation.last.x + gRotation.step.x, gRotation.last.y + gRotation.step.y});
-  if ((GraphOf(graph).flags & kGraphQuickDraw) == 0) gSpinningGraph = kNoObj;
+  if ((GraphOf(graph).flags & kGraphQuickDraw) == 0) SetSpinningGraph(kNoObj);
   return gSpinningGraph == graph;
+}
+
+void ResumeSpin(ObjHandle graph) {
+  GraphFields& g = GraphOf(graph);
+  const ZonePoint step{SpinStepOf(g.spin[0]), SpinStepOf(g.spin[1])};
+  const bool still = step.x == 0 && step.y == 0;
+  const int failure = still ? 0 : RunGuarded([&] {
+    // The drag that set it spinning is gone: the steps go on from the middle of the box's right
+    // edge, level with its centre, so that a horizontal step turns a turntable by its width alone.
+    gRotation = RotationState{graph, {}, {}, step, true, {}};
+    SetupGraphTransform(graph, 0, 0);
+    gRotation.view = WorkingView();
+    const Zone& box = CurrentGraphCoords().box;
+    gRotation.last = ZonePoint{box.right, (box.top + box.bottom) / 2};
+  });
+  if (failure != 0) ClearFailing();
+  if (still || failure != 0) {
+    g.spin[0] = g.spin[1] = 0;
+    return;
+  }
+  SetSpinningGraph(graph);
 }
 
 }  // namespace zv

@@ -39,5 +39,8 @@ WireBox ComputeWireBox();
 void RotateGraph(ZonePoint point, ObjHandle graph, ZonePoint origin);
 // One step of the spinning graph (from the idle pass); whether it still spins.
 bool SpinStep();
+// The 3D graph spins again at the speeds its record keeps (a notebook saved while it spun); a
+// graph whose coordinates cannot be set up stays still.
+void ResumeSpin(ObjHandle graph);
 
 }  // namespace zv

@@ -384,6 +384,16 @@ void DragThrough(QPoint from, const std::vector<QPoint>& through, Qt::KeyboardMo
   test::DragThrough(Client(), from, through, modifiers);
 }
 
+// A drag from beside the graph's centre 40 pixels to the right in moves of 10 pixels, released
+// while moving: the flick that leaves a quick 3D graph spinning.
+void FlickRight(ObjHandle graph) {
+  const Zone box = GraphClientBox(graph);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
+  DragThrough(centre, path);
+}
+
 ViewMatrix RecordView(ObjHandle graph) {
   ViewMatrix v{};
   for (int r = 0; r < 3; ++r)
@@ -1492,11 +1502,7 @@ TEST_F(GraphEndToEnd, AnotherGraphIsDrawnWhileASurfaceSpins) {
   const BitmapPort* curvePicture = GetCachedPict(KeyOf(curve));
 
   WheelGraphIntoView(surface);
-  const Zone box = GraphClientBox(surface);
-  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
-  std::vector<QPoint> path;
-  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
-  DragThrough(centre, path);
+  FlickRight(surface);
   ASSERT_NE(GraphOf(surface).flags & kGraphQuickDraw, 0);
   ASSERT_EQ(gSpinningGraph, surface);
   auto spinFor = [surface](int passes) {
@@ -1531,6 +1537,54 @@ TEST_F(GraphEndToEnd, AnotherGraphIsDrawnWhileASurfaceSpins) {
   EXPECT_GT(pixels.InkNear(2, 4), 0);
   EXPECT_EQ(pixels.InkNear(-1, 3), 0);
   EXPECT_EQ(gSpinningGraph, surface);
+  CloseUnsavedAndQuit();
+}
+
+// A surface flicked into spinning and saved: its file keeps the spin's speeds, and the notebook
+// opened again spins the surface once it is drawn, by the flick's step (10 pixels to the right, as
+// the turntable turns it). Stopped by a click and saved again, it opens standing still.
+TEST_F(GraphEndToEnd, ASurfaceSavedWhileItSpinsSpinsAgainWhenOpened) {
+  ObjHandle graph = StartWithCoarseSurface("z=x*y");
+  ASSERT_TRUE(graph);
+  FlickRight(graph);
+  ASSERT_EQ(gSpinningGraph, graph) << "the surface draws too slowly to spin";
+  const std::string file = (folder_ / "spinning.zvn").string();
+  ASSERT_TRUE(SaveExitAndReopen(file));
+  // Whether the surface spins within a few dozen idle passes, and by how much one pass turns it.
+  auto spinning = [](double& turn) {
+    for (int k = 0; k < 60 && !gSpinningGraph; ++k) {
+      Pump();
+      QTest::qWait(30);
+    }
+    if (!gSpinningGraph) return false;
+    ObjHandle spun = gSpinningGraph;
+    const ViewMatrix before = RecordView(spun);
+    for (int k = 0; k < 60 && Distance(RecordView(spun), before) == 0; ++k) {
+      Pump();
+      QTest::qWait(30);
+    }
+    const ViewMatrix after = RecordView(spun);
+    // The turntable's step about z from before: the angle between the two x rows.
+    turn = std::atan2(after.m[0][1], after.m[0][0]) - std::atan2(before.m[0][1], before.m[0][0]);
+    return Distance(after, before) > 0;
+  };
+  double turn = 0;
+  ASSERT_TRUE(spinning(turn)) << "the surface opened standing still";
+  ASSERT_EQ(gSpinningGraph, FirstGraph());
+  EXPECT_EQ(TypeOf(gSpinningGraph), 'Z');
+  // The turn of one step of 10 pixels across the box (m12 of the default view scales it).
+  const Zone opened = GraphClientBox(FirstGraph());
+  EXPECT_NEAR(std::fabs(std::remainder(turn, 2 * std::numbers::pi)),
+              10.0 / (opened.right - opened.left) * std::fabs(RecordView(FirstGraph()).m[1][2]), 1e-3);
+
+  const QPoint inside = test::MiddleOf(FirstGraph());
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, inside);
+  Pump();
+  ASSERT_FALSE(gSpinningGraph);
+  ASSERT_TRUE(SaveExitAndReopen(file));
+  ASSERT_TRUE(WaitForImage(FirstGraph()));
+  double still = 0;
+  EXPECT_FALSE(spinning(still)) << "the surface stopped by a click spins again";
   CloseUnsavedAndQuit();
 }
 

@@ -445,8 +445,8 @@ QRect UprightFrameOnPage(const QImage& page) {
 }
 
 // The header lines of a graph, shown by its corner button, print as the window shows them: under
-// the graph's frame, each range line's value, words and pop-up on one line, inside a frame of
-// their own whose edges run along the graph's.
+// the graph's frame, each range line's value, words and pop-up on one line, then the graph's own
+// propositions (its curve plot), inside a frame of their own whose edges run along the graph's.
 TEST_F(GraphOutputTest, APrintedGraphShowsItsHeaderLinesInTheirFrameUnderTheGraph) {
   ObjHandle graph = ParabolaFromTheToolbar();
   ASSERT_TRUE(graph);
@@ -482,9 +482,15 @@ TEST_F(GraphOutputTest, APrintedGraphShowsItsHeaderLinesInTheirFrameUnderTheGrap
     EXPECT_TRUE(rangeThere) << name << ": its range is not on its line";
     lastLine = &*named;
   }
+  // Under the range lines, the graph's own propositions in their sentence form: the curve plot.
+  const PdfWord& last = *lastLine;
+  const auto curve = std::find_if(words.words.begin(), words.words.end(), [&](const PdfWord& w) {
+    return w.text == "Curve" && w.top > last.bottom;
+  });
+  EXPECT_NE(curve, words.words.end()) << "the graph's curve plot is not printed under its ranges\n"
+                                      << PdfText(pdf, 1);
   // The header's frame: its top edge between the graph's frame and the first line, its sides by
   // the graph's, down past the last line.
-  const PdfWord& last = *lastLine;
   const int wordsBottom = static_cast<int>(last.bottom * pixels) + 1;
   auto darkAcross = [&](int y) {
     int dark = 0;
