@@ -15,11 +15,11 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/view_services.h"
-#include "derive/encode.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/theory_scope.h"
 #include "numeric/calc.h"
+#include "view/edit/router.h"
 #include "view/edit/router_state.h"
 
 namespace zv {
@@ -197,7 +197,7 @@ void SyncAnimationSpec(ObjHandle graph, ObjHandle edited) {
   View().ReLayoutObj(graph);
   DropAnimationFrames(graph);
   if (reEncode)
-    if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
+    if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeWhenCommandEnds(*doc);
 }
 
 }  // namespace zv

@@ -13,7 +13,8 @@ namespace zv {
 // range typed in an incomplete form is first made whole with empty slots and nothing else is
 // recomputed; after any edit of the range the graph's animated-variable statement takes the
 // range's variable. A result that cannot be worked out is an empty slot. The graph's stored
-// frames are dropped.
+// frames are dropped. An edit of the range's variable has the notebook encoded again whole, as
+// the command that made it ends.
 void SyncAnimationSpec(ObjHandle graph, ObjHandle edited);
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "view/edit/router.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/alerts.h"
@@ -231,10 +232,23 @@ void RouteCommandCode(int code) {
 }  // namespace
 
 void DoCommand(int code) {
-  const bool outer = Router().commandDepth == 0;
+  RouterState& r = Router();
+  const bool outer = r.commandDepth == 0;
   RouteCommandCode(code);
+  if (!outer) return;
   // A command that took the selection out of the statement being typed in ends its edit.
-  if (outer) EndStatementEditIfLeft();
+  EndStatementEditIfLeft();
+  if (NotebookDoc* doc = std::exchange(r.reEncodeAfterCommand, nullptr); doc && doc == gCurDoc)
+    Guarded([doc] { Engine().ReEncodeAll(doc->root); });
+}
+
+void ReEncodeWhenCommandEnds(NotebookDoc& doc) {
+  RouterState& r = Router();
+  if (r.commandDepth > 0) {
+    r.reEncodeAfterCommand = &doc;
+    return;
+  }
+  Engine().ReEncodeAll(doc.root);
 }
 
 bool DoFileCommand(int code) {

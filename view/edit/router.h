@@ -15,6 +15,9 @@ class NotebookView;
 constexpr int kErrAdjacentQuestionMarks = 803;
 
 void DoCommand(int code);
+// Encodes the notebook again whole: at once outside a command, else as the outermost command
+// ends (an edit's handler may still hold records that encoding replaces).
+void ReEncodeWhenCommandEnds(NotebookDoc& doc);
 bool DoFileCommand(int code);
 bool DoNotebookCommand(int code);
 bool DoSelectionCommand(int code);

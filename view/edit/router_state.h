@@ -36,6 +36,10 @@ struct RouterState {
   // (view/edit/statement_edits.h).
   ObjHandle editedStatement = kNoObj;
   const NotebookDoc* editedDoc = nullptr;
+  // A notebook an edit asked to encode again whole (a graph's animated variable renamed): it is
+  // encoded as the command ends, once the Key handlers have let go of the records they made,
+  // which encoding may replace.
+  NotebookDoc* reEncodeAfterCommand = nullptr;
 };
 
 RouterState& Router();

@@ -2517,6 +2517,41 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   CloseUnsavedAndQuit();
 }
 
+// A function's name typed over the animated variable in the animation line, then its opening
+// bracket: the line takes the name in the variable's place at each key (the notebook encoded
+// again each time), the bracket makes the function's template there with its empty slot
+// selected, and a name typed into the slot fills it.
+TEST_F(GraphEndToEnd, ATemplateTypedOverTheAnimatedVariableLeavesItsSlotSelected) {
+  ObjHandle graph = RisingLineWithASelected();
+  ASSERT_TRUE(graph);
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const ObjHandle variable = ChildAt(ChildAt(graph, FirstChildIndex(graph) + 2), 0);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(variable));
+  Pump();
+  test::SecondClickOfDouble(Client(), test::MiddleOf(variable));
+  Pump();
+  TypeText("abs(");
+  Pump();
+  const Selection* selection = CurrentSelection();
+  ASSERT_TRUE(selection != nullptr && SelectionCount(*selection) == 1);
+  const ObjHandle slot = selection->entries[0].obj;
+  ASSERT_EQ(TypeOf(slot), '?');
+  const ObjHandle range = ChildAt(graph, FirstChildIndex(graph) + 2);
+  ObjHandle up = slot;
+  while (up && ParentOf(up) != graph) up = ParentOf(up);
+  EXPECT_EQ(up, range);
+  TypeText("t");
+  Pump();
+  const std::string typed = test::Print(ChildAt(ChildAt(graph, FirstChildIndex(graph) + 2), 0));
+  EXPECT_TRUE(typed.starts_with("abs(") && typed.ends_with("t)")) << typed;
+  CloseUnsavedAndQuit();
+}
+
 // The window's pixels over the graph's box.
 QImage WindowBox(ObjHandle graph) {
   const Zone box = GraphClientBox(graph);
