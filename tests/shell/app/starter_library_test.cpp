@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -312,12 +313,13 @@ TEST_F(StarterLibraryTest, EditStarterLibraryOpensTheFolderOrSaysItIsMissing) {
 class ShippedLibraryChooser : public test::DialogProgramTest {
  protected:
   void SetUp() override {
+    // The program, started first, knows its folder.
+    test::DialogProgramTest::SetUp();
     folder_ = GetProgramFilePath("Starters");
     std::filesystem::remove_all(folder_);
     std::filesystem::copy(ZV_SHIPPED_STARTERS, folder_, std::filesystem::copy_options::recursive);
     // The lists open at the top, whatever an earlier test of this run chose.
     for (StarterLevel& level : StarterLibrary().levels) level.remembered.clear();
-    test::DialogProgramTest::SetUp();
   }
   void TearDown() override {
     test::DialogProgramTest::TearDown();
@@ -378,6 +380,82 @@ TEST_F(ShippedLibraryChooser, ListsTheLibraryByItsFriendlyNamesAndStartsAnUntitl
   ASSERT_EQ(test::OpenedAddresses().size(), 1u);
   EXPECT_EQ(test::OpenedAddresses()[0], FileAddress(folder_.string()));
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The list's scroll bar, shown while the list has more rows than it shows.
+QScrollBar* ShownScrollBar(int list) {
+  for (QScrollBar* bar : test::DialogItem(list)->widget->findChildren<QScrollBar*>())
+    if (bar->isVisible() && bar->orientation() == Qt::Vertical) return bar;
+  return nullptr;
+}
+
+// The seven main areas do not fit in the first list: its scroll bar's arrow, clicked, brings the
+// last one into view, where a click chooses it and its notebook is started by a double click. The
+// shorter lists show no scroll bar.
+TEST_F(ShippedLibraryChooser, TheMainAreasBelowTheListAreReachedWithItsScrollBar) {
+  const int windows = NotebookWindowCount();
+  script_.Run({[] {
+                 ASSERT_EQ(StarterLibrary().levels[0].entries.size(), 7u);
+                 QScrollBar* bar = ShownScrollBar(kStarterLists[0]);
+                 ASSERT_NE(bar, nullptr);
+                 EXPECT_EQ(ShownScrollBar(kStarterLists[1]), nullptr);
+                 // Its arrow at the bottom.
+                 QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+               },
+               [] {
+                 const int lastShown = 5;
+                 ClickItem(kStarterLists[0], Row(lastShown));
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 6);
+                 EXPECT_EQ(Shown(1), std::vector<std::string>{"Table of Squares"});
+                 test::DoubleClickItem(kStarterLists[1], Row(0));
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  test::Pump();
+  EXPECT_EQ(NotebookWindowCount(), windows + 1);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The lists from the keyboard: End, Home and Page Down choose in the first list, Tab goes on to
+// the second, Down chooses its first notebook and Enter starts it.
+TEST_F(ShippedLibraryChooser, TheListsAreWorkedFromTheKeyboard) {
+  const int windows = NotebookWindowCount();
+  script_.Run({[] { ClickItem(kStarterLists[0], Row(0)); },
+               [] { test::TypeKey(kStarterLists[0], Qt::Key_End); },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 6);
+                 EXPECT_EQ(Shown(1), std::vector<std::string>{"Table of Squares"});
+                 QScrollBar* bar = ShownScrollBar(kStarterLists[0]);
+                 ASSERT_NE(bar, nullptr);
+                 EXPECT_EQ(bar->value(), bar->maximum());  // the last row in view
+                 test::TypeKey(kStarterLists[0], Qt::Key_Home);
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 0);
+                 EXPECT_EQ(ShownScrollBar(kStarterLists[0])->value(), 0);
+                 test::TypeKey(kStarterLists[0], Qt::Key_PageDown);
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 5);
+                 EXPECT_EQ(Shown(1), (std::vector<std::string>{"Matrix Inverse", "Row Reduce"}));
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 test::TypeKey(kStarterLists[0], Qt::Key_Tab);
+               },
+               [] {
+                 EXPECT_EQ(win::GetFocus(), test::DialogItem(kStarterLists[1]));
+                 test::TypeKey(kStarterLists[1], Qt::Key_Down);
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), 0);
+                 EXPECT_TRUE(test::ItemEnabled(win::IDOK));
+                 test::TypeKey(kStarterLists[1], Qt::Key_Return);
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  test::Pump();
+  EXPECT_EQ(NotebookWindowCount(), windows + 1);
+  EXPECT_TRUE(FrontNotebookWidget()->view()->untitled);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
