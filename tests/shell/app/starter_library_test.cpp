@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,11 +138,65 @@ TEST_F(StarterLibraryTest, ChoosesAndStartsANotebookAndReopensWhereItWasLeft) {
                }},
               [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
   EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
-  // Cancel kept the place: Start goes straight to the notebook again.
-  script_.Run({[] { ClickItem(win::IDOK); }},
+  // The other main area stays chosen, also after Cancel, and the notebook chosen before is
+  // forgotten: no topic is chosen and Start cannot be pressed.
+  script_.Run({[] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 1);
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), -1);
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(win::IDCANCEL);
+               }},
               [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
-  EXPECT_EQ(NotebookWindowCount(), windows_ + 2);
-  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
+  EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
+  EXPECT_EQ(TheShellHost().beeps, beeps + 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The lists reopen at what was chosen last only as far as it is still there, and what cannot be
+// started is not offered: Start stays disabled, and a picture chosen last beeps again.
+TEST_F(StarterLibraryTest, ReopensOnlyAtWhatIsStillThereAndStartableWithStartEnabled) {
+  struct Case {
+    const char* topic;
+    const char* notebook;
+    const char* removed;  // relative to the Starters folder, or null
+    int selectedTopic;    // in the second list
+    int beeps;
+  };
+  const Case cases[] = {
+      {"a) Algebra", "a) First_Steps.zvn", nullptr, 0, 0},
+      {"a) Algebra", "a) First_Steps.zvn", "a) Algebra/a) First_Steps.zvn", -1, 0},
+      {"a) Algebra", "a) First_Steps.zvn", "a) Algebra", -1, 0},
+      {"b) Graphs", "picture.png", nullptr, 0, 1},
+  };
+  const std::filesystem::path notebook = std::filesystem::temp_directory_path() /
+                                         ("zv_starter_" + std::to_string(::getpid()) + ".zvn");
+  std::filesystem::copy_file(folder_ / "a) Algebra/a) First_Steps.zvn", notebook,
+                             std::filesystem::copy_options::overwrite_existing);
+  int started = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.notebook) + (c.removed ? " without " + std::string(c.removed) : ""));
+    std::filesystem::create_directories(folder_ / "a) Algebra");
+    std::filesystem::copy_file(notebook, folder_ / "a) Algebra/a) First_Steps.zvn",
+                               std::filesystem::copy_options::overwrite_existing);
+    if (c.removed != nullptr) std::filesystem::remove_all(folder_ / c.removed);
+    StarterLibrary().levels[0].remembered = c.topic;
+    StarterLibrary().levels[1].remembered = c.notebook;
+    StarterLibrary().levels[2].remembered.clear();
+    const int beeps = TheShellHost().beeps;
+    const bool startable = c.selectedTopic >= 0 && c.beeps == 0;
+    std::vector<std::function<void()>> steps = {[&] {
+      EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), c.selectedTopic);
+      EXPECT_EQ(test::ItemEnabled(win::IDOK), startable);
+      ClickItem(win::IDOK);
+    }};
+    // A disabled Start does nothing: the dialog stays up until it is cancelled.
+    if (!startable) steps.push_back([] { ClickItem(win::IDCANCEL); });
+    script_.Run(steps, [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+    started += startable;
+    EXPECT_EQ(NotebookWindowCount(), windows_ + started);
+    EXPECT_EQ(TheShellHost().beeps, beeps + c.beeps);
+  }
+  std::filesystem::remove(notebook);
   EXPECT_TRUE(messages_.empty());
 }
 
