@@ -302,13 +302,43 @@ int ShownRows(HWND control, const ControlState& state) {
   return std::max(1, (client.bottom - client.top) / std::max(1, state.itemHeight));
 }
 
+// The first row a list box can show at its top: with its last row at its bottom.
+int LastTopRow(HWND control, const ControlState& state) {
+  return std::max(0, static_cast<int>(state.items.size()) - ShownRows(control, state));
+}
+
+// A list box with a vertical scroll bar shows it while it has more rows than it shows, its
+// position the first row shown.
+void SyncListScrollBar(HWND control, const ControlState& state) {
+  if ((ControlStyle(control) & WS_VSCROLL) == 0) return;
+  SetScrollRange(control, SB_VERT, 0, LastTopRow(control, state), 0);
+  SetScrollPos(control, SB_VERT, state.top, 1);
+}
+
 // Scrolls a list box so that its first row is `top`, kept within the rows there are.
 void ScrollListTo(HWND control, ControlState& state, int top) {
-  const int last = std::max(0, static_cast<int>(state.items.size()) - ShownRows(control, state));
-  top = std::clamp(top, 0, last);
-  if (top == state.top) return;
-  state.top = top;
-  InvalidateRect(control, nullptr, 1);
+  top = std::clamp(top, 0, LastTopRow(control, state));
+  if (top != state.top) {
+    state.top = top;
+    InvalidateRect(control, nullptr, 1);
+  }
+  SyncListScrollBar(control, state);
+}
+
+// The row a list box's scroll bar asks to show at its top.
+int ScrolledTopRow(HWND control, const ControlState& state, WPARAM request) {
+  const int page = ShownRows(control, state);
+  switch (static_cast<int>(LOWORD(request))) {
+    case SB_LINEUP: return state.top - 1;
+    case SB_LINEDOWN: return state.top + 1;
+    case SB_PAGEUP: return state.top - page;
+    case SB_PAGEDOWN: return state.top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return LastTopRow(control, state);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<int>(HIWORD(request));
+    default: return state.top;
+  }
 }
 
 // Scrolls a list box as little as needs be to show its selected row.
@@ -326,14 +356,27 @@ LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   if (ItemMessage(control, message, wParam, lParam, result)) {
     // Choosing a row shows it, as choosing it with the keys does.
     if (message == LB_SETCURSEL || message == LB_SETITEMHEIGHT) ShowSelectedRow(control, state);
+    SyncListScrollBar(control, state);
     return result;
   }
   switch (message) {
     case WM_KEYDOWN: {
-      // Up and Down choose the neighbouring row and bring it into view.
-      const int step = wParam == VK_DOWN ? 1 : wParam == VK_UP ? -1 : 0;
-      const int next = state.current + step;
-      if (step == 0 || next < 0 || next >= static_cast<int>(state.items.size())) return 0;
+      // Up and Down choose the neighbouring row, Page Up and Page Down the row a list's height
+      // away, Home and End the first and the last row; the row chosen comes into view.
+      MeasureItems(control, ODT_LISTBOX);
+      const int count = static_cast<int>(state.items.size());
+      const int page = std::max(1, ShownRows(control, state) - 1);
+      int next = -1;
+      switch (static_cast<int>(wParam)) {
+        case VK_DOWN: next = state.current + 1; break;
+        case VK_UP: next = state.current < 0 ? -1 : state.current - 1; break;
+        case VK_NEXT: next = std::min(count - 1, std::max(state.current, 0) + page); break;
+        case VK_PRIOR: next = std::max(0, state.current - page); break;
+        case VK_HOME: next = 0; break;
+        case VK_END: next = count - 1; break;
+        default: return 0;
+      }
+      if (next < 0 || next >= count || next == state.current) return 0;
       state.current = next;
       InvalidateRect(control, nullptr, 1);
       ShowSelectedRow(control, state);
@@ -343,6 +386,10 @@ LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       MeasureItems(control, ODT_LISTBOX);
       ScrollListTo(control, state, state.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+      return 0;
+    case WM_VSCROLL:
+      MeasureItems(control, ODT_LISTBOX);
+      ScrollListTo(control, state, ScrolledTopRow(control, state, wParam));
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {

@@ -10,7 +10,7 @@
 namespace zv {
 namespace {
 
-constexpr win::DWORD kStarterList = kList | win::WS_GROUP;
+constexpr win::DWORD kStarterList = kList | win::WS_GROUP | win::WS_BORDER | win::WS_VSCROLL;
 
 // The dialog is laid out in dialog units of two pixels either way; pictures keep their own sizes.
 constexpr int Px(int units) { return units * 2; }

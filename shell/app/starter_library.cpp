@@ -59,6 +59,14 @@ void DrawStarterRow(DialogListBox& box, int row) {
 // Start may be pressed only for a notebook or a text file.
 void EnableStart(bool on) { EnableDlgItem(win::IDOK, on ? 1 : 0); }
 
+// The row of the entry chosen there last, or -1 when none was chosen or it is gone.
+int RememberedRow(const StarterLevel& level) {
+  if (level.remembered.empty()) return -1;
+  for (size_t i = 0; i < level.entries.size(); ++i)
+    if (GetFileNamePart(level.entries[i]) == level.remembered) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 StarterLibraryState& StarterLibrary() {
@@ -104,12 +112,12 @@ std::string StarterDisplayName(const std::string& fileName) {
 
 void FillStarterList(int level) {
   StarterLevel& shown = StarterLibrary().levels[level];
-  int found = -1;
-  for (size_t i = 0; i < shown.entries.size() && !shown.remembered.empty(); ++i)
-    if (GetFileNamePart(shown.entries[i]) == shown.remembered) found = static_cast<int>(i);
+  const int found = RememberedRow(shown);
   if (found >= 0) {
     const std::string& path = shown.entries[static_cast<size_t>(found)];
     if (Startable(path)) StarterLibrary().chosenPath = path;
+    // What was chosen last cannot be started: the user hears it, as when it was chosen.
+    else if (FileTypeOfPath(path.c_str()) != 'd') PlayAlertBeep();
   }
   shown.list = NewDialogListBox(kStarterLists[level], static_cast<int>(shown.entries.size()), found,
                                 kStarterRowHeight, DrawStarterRow);
@@ -170,27 +178,22 @@ void StarterLibraryCommand(int) {
     NewNotebook();
     return;
   }
-  // The lists open where they were left, as far as the remembered names are still there.
+  // The lists open where they were left, as far as the remembered names are still there: an
+  // entry that is gone is not chosen, so Start cannot open what is no longer there.
   for (int level = 0; level < kStarterLevels; ++level) {
     LoadStarterLevel(state.chosenPath, level);
-    const std::string& remembered = state.levels[level].remembered;
-    if (remembered.empty()) break;
-    state.chosenPath = MakeFilePath(state.chosenPath + "/", remembered, "");
+    const int row = RememberedRow(state.levels[level]);
+    if (row < 0) break;
+    state.chosenPath = state.levels[level].entries[static_cast<size_t>(row)];
     if (FileTypeOfPath(state.chosenPath.c_str()) != 'd') break;
   }
-  std::string remembered[kStarterLevels];
-  for (int level = 0; level < kStarterLevels; ++level)
-    remembered[level] = state.levels[level].remembered;
+  // What was chosen in the lists stays chosen for the next time, whichever way the dialog ends.
   const int result = RunChooseStarterDialog();
   ClearStarterLevels(0);
   if (result == 1) {
     OpenNotebookByPath(state.chosenPath.c_str(), true);
   } else if (result == 4) {
     OpenNotebookDialog();
-  } else {
-    // Cancel leaves the lists as they were.
-    for (int level = 0; level < kStarterLevels; ++level)
-      state.levels[level].remembered = remembered[level];
   }
 }
 

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,11 +138,65 @@ TEST_F(StarterLibraryTest, ChoosesAndStartsANotebookAndReopensWhereItWasLeft) {
                }},
               [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
   EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
-  // Cancel kept the place: Start goes straight to the notebook again.
-  script_.Run({[] { ClickItem(win::IDOK); }},
+  // The other main area stays chosen, also after Cancel, and the notebook chosen before is
+  // forgotten: no topic is chosen and Start cannot be pressed.
+  script_.Run({[] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 1);
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), -1);
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(win::IDCANCEL);
+               }},
               [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
-  EXPECT_EQ(NotebookWindowCount(), windows_ + 2);
-  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
+  EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
+  EXPECT_EQ(TheShellHost().beeps, beeps + 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The lists reopen at what was chosen last only as far as it is still there, and what cannot be
+// started is not offered: Start stays disabled, and a picture chosen last beeps again.
+TEST_F(StarterLibraryTest, ReopensOnlyAtWhatIsStillThereAndStartableWithStartEnabled) {
+  struct Case {
+    const char* topic;
+    const char* notebook;
+    const char* removed;  // relative to the Starters folder, or null
+    int selectedTopic;    // in the second list
+    int beeps;
+  };
+  const Case cases[] = {
+      {"a) Algebra", "a) First_Steps.zvn", nullptr, 0, 0},
+      {"a) Algebra", "a) First_Steps.zvn", "a) Algebra/a) First_Steps.zvn", -1, 0},
+      {"a) Algebra", "a) First_Steps.zvn", "a) Algebra", -1, 0},
+      {"b) Graphs", "picture.png", nullptr, 0, 1},
+  };
+  const std::filesystem::path notebook = std::filesystem::temp_directory_path() /
+                                         ("zv_starter_" + std::to_string(::getpid()) + ".zvn");
+  std::filesystem::copy_file(folder_ / "a) Algebra/a) First_Steps.zvn", notebook,
+                             std::filesystem::copy_options::overwrite_existing);
+  int started = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.notebook) + (c.removed ? " without " + std::string(c.removed) : ""));
+    std::filesystem::create_directories(folder_ / "a) Algebra");
+    std::filesystem::copy_file(notebook, folder_ / "a) Algebra/a) First_Steps.zvn",
+                               std::filesystem::copy_options::overwrite_existing);
+    if (c.removed != nullptr) std::filesystem::remove_all(folder_ / c.removed);
+    StarterLibrary().levels[0].remembered = c.topic;
+    StarterLibrary().levels[1].remembered = c.notebook;
+    StarterLibrary().levels[2].remembered.clear();
+    const int beeps = TheShellHost().beeps;
+    const bool startable = c.selectedTopic >= 0 && c.beeps == 0;
+    std::vector<std::function<void()>> steps = {[&] {
+      EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), c.selectedTopic);
+      EXPECT_EQ(test::ItemEnabled(win::IDOK), startable);
+      ClickItem(win::IDOK);
+    }};
+    // A disabled Start does nothing: the dialog stays up until it is cancelled.
+    if (!startable) steps.push_back([] { ClickItem(win::IDCANCEL); });
+    script_.Run(steps, [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+    started += startable;
+    EXPECT_EQ(NotebookWindowCount(), windows_ + started);
+    EXPECT_EQ(TheShellHost().beeps, beeps + c.beeps);
+  }
+  std::filesystem::remove(notebook);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -312,12 +369,13 @@ TEST_F(StarterLibraryTest, EditStarterLibraryOpensTheFolderOrSaysItIsMissing) {
 class ShippedLibraryChooser : public test::DialogProgramTest {
  protected:
   void SetUp() override {
+    // The program, started first, knows its folder.
+    test::DialogProgramTest::SetUp();
     folder_ = GetProgramFilePath("Starters");
     std::filesystem::remove_all(folder_);
     std::filesystem::copy(ZV_SHIPPED_STARTERS, folder_, std::filesystem::copy_options::recursive);
     // The lists open at the top, whatever an earlier test of this run chose.
     for (StarterLevel& level : StarterLibrary().levels) level.remembered.clear();
-    test::DialogProgramTest::SetUp();
   }
   void TearDown() override {
     test::DialogProgramTest::TearDown();
@@ -378,6 +436,82 @@ TEST_F(ShippedLibraryChooser, ListsTheLibraryByItsFriendlyNamesAndStartsAnUntitl
   ASSERT_EQ(test::OpenedAddresses().size(), 1u);
   EXPECT_EQ(test::OpenedAddresses()[0], FileAddress(folder_.string()));
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The list's scroll bar, shown while the list has more rows than it shows.
+QScrollBar* ShownScrollBar(int list) {
+  for (QScrollBar* bar : test::DialogItem(list)->widget->findChildren<QScrollBar*>())
+    if (bar->isVisible() && bar->orientation() == Qt::Vertical) return bar;
+  return nullptr;
+}
+
+// The seven main areas do not fit in the first list: its scroll bar's arrow, clicked, brings the
+// last one into view, where a click chooses it and its notebook is started by a double click. The
+// shorter lists show no scroll bar.
+TEST_F(ShippedLibraryChooser, TheMainAreasBelowTheListAreReachedWithItsScrollBar) {
+  const int windows = NotebookWindowCount();
+  script_.Run({[] {
+                 ASSERT_EQ(StarterLibrary().levels[0].entries.size(), 7u);
+                 QScrollBar* bar = ShownScrollBar(kStarterLists[0]);
+                 ASSERT_NE(bar, nullptr);
+                 EXPECT_EQ(ShownScrollBar(kStarterLists[1]), nullptr);
+                 // Its arrow at the bottom.
+                 QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+               },
+               [] {
+                 const int lastShown = 5;
+                 ClickItem(kStarterLists[0], Row(lastShown));
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 6);
+                 EXPECT_EQ(Shown(1), std::vector<std::string>{"Table of Squares"});
+                 test::DoubleClickItem(kStarterLists[1], Row(0));
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  test::Pump();
+  EXPECT_EQ(NotebookWindowCount(), windows + 1);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The lists from the keyboard: End, Home and Page Down choose in the first list, Tab goes on to
+// the second, Down chooses its first notebook and Enter starts it.
+TEST_F(ShippedLibraryChooser, TheListsAreWorkedFromTheKeyboard) {
+  const int windows = NotebookWindowCount();
+  script_.Run({[] { ClickItem(kStarterLists[0], Row(0)); },
+               [] { test::TypeKey(kStarterLists[0], Qt::Key_End); },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 6);
+                 EXPECT_EQ(Shown(1), std::vector<std::string>{"Table of Squares"});
+                 QScrollBar* bar = ShownScrollBar(kStarterLists[0]);
+                 ASSERT_NE(bar, nullptr);
+                 EXPECT_EQ(bar->value(), bar->maximum());  // the last row in view
+                 test::TypeKey(kStarterLists[0], Qt::Key_Home);
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 0);
+                 EXPECT_EQ(ShownScrollBar(kStarterLists[0])->value(), 0);
+                 test::TypeKey(kStarterLists[0], Qt::Key_PageDown);
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[0].list), 5);
+                 EXPECT_EQ(Shown(1), (std::vector<std::string>{"Matrix Inverse", "Row Reduce"}));
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 test::TypeKey(kStarterLists[0], Qt::Key_Tab);
+               },
+               [] {
+                 EXPECT_EQ(win::GetFocus(), test::DialogItem(kStarterLists[1]));
+                 test::TypeKey(kStarterLists[1], Qt::Key_Down);
+               },
+               [] {
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), 0);
+                 EXPECT_TRUE(test::ItemEnabled(win::IDOK));
+                 test::TypeKey(kStarterLists[1], Qt::Key_Return);
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  test::Pump();
+  EXPECT_EQ(NotebookWindowCount(), windows + 1);
+  EXPECT_TRUE(FrontNotebookWidget()->view()->untitled);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
