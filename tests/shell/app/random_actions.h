@@ -29,8 +29,10 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
 
 // Runs body, answering every dialog it brings up as a person in a hurry does: Return takes what
 // the dialog proposes, and a dialog still up after that is left with Escape, as is every dialog
-// after the first ten of body (a person gives up on a dialog offered again and again).
-void AnsweringDialogs(const std::function<void()>& body);
+// after the first ten of body (a person gives up on a dialog offered again and again). A dialog
+// still up half a minute later fails the test (where names the action) and is closed as Cancel
+// closes it.
+void AnsweringDialogs(const std::function<void()>& body, const std::string& where);
 
 // The check after every action: the front notebook's text, read back into a notebook of its own
 // and written again, is the same text (where names the action in the failure).

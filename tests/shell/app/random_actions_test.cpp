@@ -1,12 +1,15 @@
 // The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
-// on a greyed menu item, which the random actions meet (Redo with nothing to redo), and the
+// on a greyed menu item, which the random actions meet (Redo with nothing to redo), and on a
+// submenu that does not open, and the
 // working statements the random actions found saved differently from what reading gives back, and
 // the conclusions of a statement copied and pasted, with the paste undone and redone, and keys
 // typed inside brackets and numbers undone and redone.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <chrono>
 #include <string>
 
 #include "core/child_ops.h"
@@ -18,6 +21,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/main_menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/shell/app/random_actions.h"
 #include "tests/support/program_driver.h"
@@ -39,6 +43,35 @@ TEST_F(RandomActionsTest, AGreyedMenuItemIsReportedAndItsMenuClosed) {
   TypeText("x=1");
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuClear));
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// A submenu that does not open under the pointer (here its item is greyed, as a lost pointer
+// move leaves it unopened) holds ChooseMenu only as long as its patience: the test fails naming
+// the menu and the item, the menus are left with Escape, and the next choice goes through.
+TEST_F(RandomActionsTest, ChooseMenuGivesUpOnASubmenuThatDoesNotOpen) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("x=1");
+  Menu& edit = *FrameMenuBar()->ItemAt(kEditMenu - 1)->submenu;
+  MenuItem* opener = nullptr;
+  for (int i = 0; i < edit.Count(); ++i)
+    if (edit.ItemAt(i)->submenu && edit.ItemAt(i)->submenu->FindCommand(kMenuSelectProposition))
+      opener = edit.ItemAt(i);
+  ASSERT_NE(opener, nullptr);
+  opener->flags |= kMenuDisabled;
+  const std::chrono::milliseconds patience = MenuPatience();
+  MenuPatience() = std::chrono::milliseconds(500);
+  bool chosen = true;
+  EXPECT_NONFATAL_FAILURE(chosen = ChooseMenu(kEditMenu, kMenuSelectProposition),
+                          "the submenu holding the item did not open");
+  MenuPatience() = patience;
+  opener->flags &= ~kMenuDisabled;
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(PopupMenuWindow(), nullptr);
+  EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
@@ -235,7 +268,7 @@ TEST_F(RandomActionsTest, ADialogOfferedAgainAndAgainIsLeftWithEscape) {
   TypeText("2+3*4");
   ClickBelowTheRows();
   SelectWhole(RowsOfType('A').back());
-  AnsweringDialogs([] { ChooseMenu(kComputeMenu, kMenuTaylorSeries); });
+  AnsweringDialogs([] { ChooseMenu(kComputeMenu, kMenuTaylorSeries); }, "Taylor Series");
   Pump();
   EXPECT_EQ(CurrentDialog(), nullptr);
   gCurDoc->modified = 0;
