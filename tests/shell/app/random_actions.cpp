@@ -22,6 +22,7 @@
 #include "core/notebook_writer.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -300,14 +301,31 @@ class RandomActions {
 
 }  // namespace
 
-void AnsweringDialogs(const std::function<void()>& body, const std::string& where) {
+std::chrono::milliseconds& ActionPatience() {
+  static std::chrono::milliseconds patience{300000};
+  return patience;
+}
+
+bool AnsweringDialogs(const std::function<void()>& body, const std::string& where) {
   QTimer timer;
   win::HWND answered = nullptr;
   int returns = 0;
   // The dialog up at the last look, and since when.
   win::HWND up = nullptr;
-  auto upSince = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
+  auto upSince = started;
+  bool ended = false;
   QObject::connect(&timer, &QTimer::timeout, [&] {
+    // The program's loop that runs the action never ends (its queue is never empty: work that
+    // each pass leaves takes longer than the period of a timer): the action fails, and the
+    // program is asked to quit, which ends every loop it runs.
+    if (!ended && std::chrono::steady_clock::now() - started > ActionPatience()) {
+      ended = true;
+      ADD_FAILURE() << where << ": still running after " << ActionPatience().count()
+                    << " ms; the program is asked to quit";
+      RequestQuit(0);
+      return;
+    }
     const win::HWND dialog = CurrentDialog();
     if (dialog == nullptr || !win::IsWindowVisible(dialog)) {
       up = nullptr;
@@ -342,6 +360,7 @@ void AnsweringDialogs(const std::function<void()>& body, const std::string& wher
   timer.start();
   body();
   timer.stop();
+  return !ended;
 }
 
 // The click keeps clear of the last row's bottom: just under a tall row (a fraction) it is a
@@ -399,7 +418,7 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
       *progress << where << " at "
                 << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
                 << " s" << std::endl;
-    AnsweringDialogs([&] { actions.Take(action, where); }, where);
+    if (!AnsweringDialogs([&] { actions.Take(action, where); }, where)) break;
     ASSERT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;
     // A notebook found saved differently stays different: the actions go on without the check,

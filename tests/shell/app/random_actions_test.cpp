@@ -1,7 +1,7 @@
 // The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
 // on a greyed menu item, which the random actions meet (Redo with nothing to redo), and on a
-// submenu that does not open, and the
+// submenu that does not open and on an action whose loop never ends, and the
 // working statements the random actions found saved differently from what reading gives back, and
 // the conclusions of a statement copied and pasted, with the paste undone and redone, and keys
 // typed inside brackets and numbers undone and redone.
@@ -11,12 +11,14 @@
 #include <QTest>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/statement_record.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_host.h"
@@ -72,6 +74,36 @@ TEST_F(RandomActionsTest, ChooseMenuGivesUpOnASubmenuThatDoesNotOpen) {
   EXPECT_FALSE(chosen);
   EXPECT_EQ(PopupMenuWindow(), nullptr);
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// A loop of the program that never ends holds an action only as long as its patience: here a
+// timer due again before its procedure returns leaves the queue never empty, as a graph drawn
+// again at every idle pass, each pass leaving more work than the idle period, did under a slow
+// build. The action fails naming itself, and the program is asked to quit, which ends the loop.
+TEST_F(RandomActionsTest, AnActionWhoseLoopNeverEndsFailsAndTheProgramIsAskedToQuit) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  const win::UINT_PTR busy =
+      win::SetTimer(nullptr, 0, 10, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      });
+  const std::chrono::milliseconds patience = ActionPatience();
+  ActionPatience() = std::chrono::milliseconds(500);
+  bool ended = true;
+  // The action pumps once the timer is due.
+  const auto action = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Pump();
+  };
+  EXPECT_NONFATAL_FAILURE(ended = AnsweringDialogs(action, "the busy action"),
+                          "the busy action: still running after 500 ms");
+  ActionPatience() = patience;
+  win::KillTimer(nullptr, busy);
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(QuitRequested());
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
