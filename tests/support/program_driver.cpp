@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "core/view_services.h"
 #include "exprtext/expr_text.h"
 #include "platform/sys/url_opener.h"
+#include "platform/win/key_translation.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/bitmap_port.h"
@@ -54,6 +56,9 @@ namespace zv::test {
 namespace {
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
+
+// The Escapes a menu script that gave up presses at most, one for each menu it may have left open.
+constexpr int kMaxMenuEscapes = 4;
 
 // The position of the item with command id in menu, or -1.
 int PositionOf(const Menu& menu, int id) {
@@ -90,6 +95,13 @@ const bool kPagesKept = [] {
 }();
 
 }  // namespace
+
+std::chrono::milliseconds& MenuPatience() {
+  // A slow build under load shows a menu's answer in a second or two; a wait this long means
+  // the input was lost.
+  static std::chrono::milliseconds patience{30000};
+  return patience;
+}
 
 std::vector<std::string>& OpenedAddresses() {
   static std::vector<std::string> addresses;
@@ -161,18 +173,57 @@ bool ChooseMenu(int menuPosition, int id) {
   }
   // The menu's loop runs once the click reaches the menu bar; until then the script waits, as a
   // chain of timers. The chain is this call's alone and ends when the call returns: a chain
-  // whose menu never opened would otherwise click an item of the next menu that opens.
+  // whose menu never opened would otherwise click an item of the next menu that opens. Each of
+  // its waits (for the menu, for the submenu under the pointer, for the menu to close after the
+  // click) is bounded: one that runs out fails the test and leaves the menus with Escape, so
+  // that a menu loop waiting for input that never came ends rather than waits for ever.
   struct Script {
     bool reached = false;  // the menu holding the item was open
     bool greyed = false;
-    win::HWND menuWindow = nullptr;
+    bool failed = false;             // a wait ran out
+    win::HWND menuWindow = nullptr;  // the menu whose item opens the submenu
+    win::HWND left = nullptr;        // the menu the item was clicked in (or left from)
+    std::chrono::steady_clock::time_point deadline;
+    int escapes = 0;
   };
   static int current = 0;
   const int mine = ++current;
   const auto script = std::make_shared<Script>();
+  const auto waitFrom = [script] {
+    script->deadline = std::chrono::steady_clock::now() + MenuPatience();
+  };
+  const auto timeUp = [script] { return std::chrono::steady_clock::now() > script->deadline; };
+  static std::function<void()> escapeAll;
+  escapeAll = [mine, script] {
+    if (mine != current) return;
+    win::HWND open = PopupMenuWindow();
+    if (open == nullptr || script->escapes >= kMaxMenuEscapes) return;
+    // One Escape at a time: each closes the deepest menu once the menu's loop takes it.
+    if (!win::KeyPressQueued(win::VK_ESCAPE)) {
+      ++script->escapes;
+      QTest::keyClick(Client(open), Qt::Key_Escape);
+    }
+    QTimer::singleShot(5, escapeAll);
+  };
+  const auto giveUp = [menuPosition, id, script](const char* waitedFor) {
+    script->failed = true;
+    ADD_FAILURE() << "menu " << menuPosition << ", item " << id << ": " << waitedFor << " within "
+                  << MenuPatience().count() << " ms; the menus are left with Escape";
+    escapeAll();
+  };
+  static std::function<void()> whenClosed;
+  whenClosed = [mine, script, timeUp, giveUp] {
+    if (mine != current || PopupMenuWindow() != script->left) return;
+    if (timeUp())
+      return giveUp("the menu did not close after the script clicked its item or pressed Escape");
+    QTimer::singleShot(5, whenClosed);
+  };
   // Clicks the item in the open popup, or leaves every open menu when the item is greyed.
-  auto clickOrLeave = [script](win::HWND popup, const Menu& items, int at, int depth) {
+  auto clickOrLeave = [script, waitFrom](win::HWND popup, const Menu& items, int at, int depth) {
     script->reached = true;
+    script->left = popup;
+    waitFrom();
+    QTimer::singleShot(5, whenClosed);
     if (items.ItemAt(at)->flags & (kMenuGrayed | kMenuDisabled)) {
       script->greyed = true;
       QTest::keyClick(Client(popup), Qt::Key_Escape);
@@ -187,36 +238,42 @@ bool ChooseMenu(int menuPosition, int id) {
   };
   static std::function<void()> whenOpen;
   static std::function<void()> whenSubmenuOpen;
-  whenSubmenuOpen = [holding, position, mine, script, clickOrLeave] {
+  whenSubmenuOpen = [holding, position, mine, script, clickOrLeave, timeUp, giveUp] {
     if (mine != current) return;
     win::HWND submenu = PopupMenuWindow();
     if (submenu == nullptr || submenu == script->menuWindow) {
+      if (timeUp()) return giveUp("the submenu holding the item did not open under the pointer");
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     clickOrLeave(submenu, *holding, position, 2);
   };
-  whenOpen = [&menu, holding, position, opener, mine, script, clickOrLeave] {
+  whenOpen = [&menu, holding, position, opener, mine, script, clickOrLeave, waitFrom, timeUp,
+              giveUp] {
     if (mine != current) return;
     win::HWND popup = PopupMenuWindow();
     if (popup == nullptr) {
+      if (timeUp()) return giveUp("the menu did not open");
       QTimer::singleShot(5, whenOpen);
       return;
     }
     if (opener >= 0) {
       script->menuWindow = popup;
       MovePointer(Client(popup), ItemMiddle(menu, opener));
+      waitFrom();
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     clickOrLeave(popup, *holding, position, 1);
   };
+  waitFrom();
   QTimer::singleShot(0, whenOpen);
   const win::POINT title = MenuTitlePoint(menuPosition);
   QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
   PumpMessages();
   Pump();
   if (mine == current) ++current;
+  if (script->failed) return false;
   if (!script->reached) {
     ADD_FAILURE() << "menu " << menuPosition << " did not open to choose item " << id;
     return false;

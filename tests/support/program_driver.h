@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,10 +56,14 @@ void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& throug
                  Qt::KeyboardModifiers modifiers = {});
 // Presses and releases one key (with modifiers) in the front notebook window.
 void PressKey(int qtKey, int modifiers = 0);
+// How long ChooseMenu waits for what it did to show (the menu opening, the submenu opening under
+// the pointer, the menu closing once the item is chosen) before it fails the test.
+std::chrono::milliseconds& MenuPatience();
 // Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,
 // resting on a submenu's item first when the item is in a submenu. An item found greyed once its
 // menu is open (the program updates the items as the menu opens) is not clicked: the menu is
-// closed with Escape and the answer is false.
+// closed with Escape and the answer is false. A wait that runs out of patience fails the test,
+// leaves the open menus with Escape and answers false.
 bool ChooseMenu(int menuPosition, int id);
 // File > Save As through ChooseMenu, the file dialog answering `path`; whether the item was
 // chosen. The dialog's script is cleared again afterwards.

@@ -22,6 +22,7 @@
 #include "core/notebook_writer.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -39,6 +40,9 @@ constexpr int kGraphMenu = 5;
 // offered again after its answer was refused (Taylor Series with no variable to choose) comes
 // back as a new window each time.
 constexpr int kReturnsBeforeEscape = 10;
+// How long one dialog may stay up while it is answered: a slow build under load answers it in
+// well under a second.
+constexpr std::chrono::seconds kDialogPatience{30};
 
 // What a person types as a new statement (in the names a new notebook declares).
 constexpr const char* kStatements[] = {
@@ -297,13 +301,54 @@ class RandomActions {
 
 }  // namespace
 
-void AnsweringDialogs(const std::function<void()>& body) {
+std::chrono::milliseconds& ActionPatience() {
+  static std::chrono::milliseconds patience{300000};
+  return patience;
+}
+
+bool AnsweringDialogs(const std::function<void()>& body, const std::string& where) {
   QTimer timer;
   win::HWND answered = nullptr;
   int returns = 0;
-  QObject::connect(&timer, &QTimer::timeout, [&answered, &returns] {
+  // The dialog up at the last look, and since when.
+  win::HWND up = nullptr;
+  const auto started = std::chrono::steady_clock::now();
+  auto upSince = started;
+  bool ended = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    // The program's loop that runs the action never ends (its queue is never empty: work that
+    // each pass leaves takes longer than the period of a timer): the action fails, and the
+    // program is asked to quit, which ends every loop it runs.
+    if (!ended && std::chrono::steady_clock::now() - started > ActionPatience()) {
+      ended = true;
+      ADD_FAILURE() << where << ": still running after " << ActionPatience().count()
+                    << " ms; the program is asked to quit";
+      RequestQuit(0);
+      return;
+    }
     const win::HWND dialog = CurrentDialog();
-    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    if (dialog == nullptr || !win::IsWindowVisible(dialog)) {
+      up = nullptr;
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (dialog != up) {
+      up = dialog;
+      upSince = now;
+    }
+    // A dialog that Escape does not close, or that never gets a quiet moment to be answered in,
+    // would hold the action for ever: it fails the action and is closed as Cancel closes it.
+    if (now - upSince > kDialogPatience) {
+      char title[256] = "";
+      win::GetWindowText(dialog, title, static_cast<int>(sizeof title));
+      ADD_FAILURE() << where << ": the dialog \"" << title << "\" was still up after "
+                    << std::chrono::duration_cast<std::chrono::seconds>(kDialogPatience).count()
+                    << " s"
+                    << (dialog == answered ? " of Return and Escape" : " without an answer");
+      CloseDialog(dialog, 0);
+      up = nullptr;
+      return;
+    }
     win::MSG queued;
     if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
     const bool giveUp = dialog == answered || returns >= kReturnsBeforeEscape;
@@ -315,6 +360,7 @@ void AnsweringDialogs(const std::function<void()>& body) {
   timer.start();
   body();
   timer.stop();
+  return !ended;
 }
 
 // The click keeps clear of the last row's bottom: just under a tall row (a fraction) it is a
@@ -372,7 +418,7 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
       *progress << where << " at "
                 << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
                 << " s" << std::endl;
-    AnsweringDialogs([&] { actions.Take(action, where); });
+    if (!AnsweringDialogs([&] { actions.Take(action, where); }, where)) break;
     ASSERT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;
     // A notebook found saved differently stays different: the actions go on without the check,

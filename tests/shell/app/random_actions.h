@@ -6,6 +6,7 @@
 // and opened again comes back with that text. No internal check may fire.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,10 +28,15 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
                       ActionKinds kinds = ActionKinds::kStatements,
                       std::ostream* progress = nullptr);
 
+// How long AnsweringDialogs lets its body run before it fails it and asks the program to quit.
+std::chrono::milliseconds& ActionPatience();
 // Runs body, answering every dialog it brings up as a person in a hurry does: Return takes what
 // the dialog proposes, and a dialog still up after that is left with Escape, as is every dialog
-// after the first ten of body (a person gives up on a dialog offered again and again).
-void AnsweringDialogs(const std::function<void()>& body);
+// after the first ten of body (a person gives up on a dialog offered again and again). A dialog
+// still up half a minute later fails the test (where names the action) and is closed as Cancel
+// closes it. A body still running after ActionPatience (the program's loop never ends) fails the
+// test and asks the program to quit, which ends its loops; the answer is then false.
+bool AnsweringDialogs(const std::function<void()>& body, const std::string& where);
 
 // The check after every action: the front notebook's text, read back into a notebook of its own
 // and written again, is the same text (where names the action in the failure).

@@ -1,23 +1,29 @@
 // The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
-// on a greyed menu item, which the random actions meet (Redo with nothing to redo), and the
+// on a greyed menu item, which the random actions meet (Redo with nothing to redo), and on a
+// submenu that does not open and on an action whose loop never ends, and the
 // working statements the random actions found saved differently from what reading gives back, and
 // the conclusions of a statement copied and pasted, with the paste undone and redone, and keys
 // typed inside brackets and numbers undone and redone.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/statement_record.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/main_menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/shell/app/random_actions.h"
 #include "tests/support/program_driver.h"
@@ -39,6 +45,65 @@ TEST_F(RandomActionsTest, AGreyedMenuItemIsReportedAndItsMenuClosed) {
   TypeText("x=1");
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuClear));
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// A submenu that does not open under the pointer (here its item is greyed, as a lost pointer
+// move leaves it unopened) holds ChooseMenu only as long as its patience: the test fails naming
+// the menu and the item, the menus are left with Escape, and the next choice goes through.
+TEST_F(RandomActionsTest, ChooseMenuGivesUpOnASubmenuThatDoesNotOpen) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("x=1");
+  Menu& edit = *FrameMenuBar()->ItemAt(kEditMenu - 1)->submenu;
+  MenuItem* opener = nullptr;
+  for (int i = 0; i < edit.Count(); ++i)
+    if (edit.ItemAt(i)->submenu && edit.ItemAt(i)->submenu->FindCommand(kMenuSelectProposition))
+      opener = edit.ItemAt(i);
+  ASSERT_NE(opener, nullptr);
+  opener->flags |= kMenuDisabled;
+  const std::chrono::milliseconds patience = MenuPatience();
+  MenuPatience() = std::chrono::milliseconds(500);
+  bool chosen = true;
+  EXPECT_NONFATAL_FAILURE(chosen = ChooseMenu(kEditMenu, kMenuSelectProposition),
+                          "the submenu holding the item did not open");
+  MenuPatience() = patience;
+  opener->flags &= ~kMenuDisabled;
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(PopupMenuWindow(), nullptr);
+  EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// A loop of the program that never ends holds an action only as long as its patience: here a
+// timer due again before its procedure returns leaves the queue never empty, as a graph drawn
+// again at every idle pass, each pass leaving more work than the idle period, did under a slow
+// build. The action fails naming itself, and the program is asked to quit, which ends the loop.
+TEST_F(RandomActionsTest, AnActionWhoseLoopNeverEndsFailsAndTheProgramIsAskedToQuit) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  const win::UINT_PTR busy =
+      win::SetTimer(nullptr, 0, 10, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      });
+  const std::chrono::milliseconds patience = ActionPatience();
+  ActionPatience() = std::chrono::milliseconds(500);
+  bool ended = true;
+  // The action pumps once the timer is due.
+  const auto action = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Pump();
+  };
+  EXPECT_NONFATAL_FAILURE(ended = AnsweringDialogs(action, "the busy action"),
+                          "the busy action: still running after 500 ms");
+  ActionPatience() = patience;
+  win::KillTimer(nullptr, busy);
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(QuitRequested());
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
@@ -235,7 +300,7 @@ TEST_F(RandomActionsTest, ADialogOfferedAgainAndAgainIsLeftWithEscape) {
   TypeText("2+3*4");
   ClickBelowTheRows();
   SelectWhole(RowsOfType('A').back());
-  AnsweringDialogs([] { ChooseMenu(kComputeMenu, kMenuTaylorSeries); });
+  AnsweringDialogs([] { ChooseMenu(kComputeMenu, kMenuTaylorSeries); }, "Taylor Series");
   Pump();
   EXPECT_EQ(CurrentDialog(), nullptr);
   gCurDoc->modified = 0;

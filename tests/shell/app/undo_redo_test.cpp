@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +53,35 @@ class UndoRedo : public ::testing::Test {
     ShutdownApplication();
     TheShellHost().messageBoxScript = nullptr;
   }
+
+  // From here on every alert is answered with OK and its text kept in alerts_.
+  void KeepAlerts() {
+    TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
+      alerts_.emplace_back(text);
+      return static_cast<int>(IDOK);
+    };
+  }
+
+  // Appends an outline block to the front notebook, a row "x+0" with `beneath` rows "x+1", "x+2"
+  // and on under it, then the statements `after` at the top level, and lays the notebook out
+  // again; returns the block's first row.
+  static ObjHandle AppendBlock(int beneath, std::initializer_list<const char*> after = {}) {
+    const ObjHandle root = gCurDoc->root;
+    ObjHandle head = kNoObj;
+    for (int k = 0; k <= beneath; ++k) {
+      const ObjHandle prop = NewAssumption(test::Parse(("x+" + std::to_string(k)).c_str()));
+      AppendProp(prop, root);
+      Hdr(prop).outlineLevel = k == 0 ? 0 : 1;
+      if (k == 0) head = prop;
+    }
+    for (const char* statement : after) AppendProp(NewAssumption(test::Parse(statement)), root);
+    ClearLayoutFlags(root);
+    FrontNotebookWidget()->layOut();
+    Pump();
+    return head;
+  }
+
+  std::vector<std::string> alerts_;
 };
 
 // The number of declarations at the top of the front notebook.
@@ -194,23 +224,9 @@ TEST_F(UndoRedo, UndoDuringAnApplyEndsItAndTheNextUndoIsRedoneExactly) {
 // its warning, and Redo brings back exactly what Undo took (it was refused, looking for the
 // notebook before the paste, which an Undo that could not take everything back never reaches).
 TEST_F(UndoRedo, RedoBringsBackWhatUndoTookOfAPasteTooLargeForTheJournal) {
-  std::vector<std::string> alerts;
-  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
-    alerts.emplace_back(text);
-    return static_cast<int>(IDOK);
-  };
+  KeepAlerts();
   // One outline block: a row with more rows beneath it than a step journals.
-  const ObjHandle root = gCurDoc->root;
-  ObjHandle head = kNoObj;
-  for (int k = 0; k <= kUndoCapacity; ++k) {
-    const ObjHandle prop = NewAssumption(test::Parse(("x+" + std::to_string(k)).c_str()));
-    AppendProp(prop, root);
-    Hdr(prop).outlineLevel = k == 0 ? 0 : 1;
-    if (k == 0) head = prop;
-  }
-  ClearLayoutFlags(root);
-  FrontNotebookWidget()->layOut();
-  Pump();
+  const ObjHandle head = AppendBlock(kUndoCapacity);
   QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(head, 0)));
   Pump();
   ChooseMenu(test::kEditMenu, kMenuSelectProposition);
@@ -219,10 +235,10 @@ TEST_F(UndoRedo, RedoBringsBackWhatUndoTookOfAPasteTooLargeForTheJournal) {
   ChooseMenu(test::kEditMenu, kMenuPaste);
   const std::string pasted = NotebookText();
   ASSERT_NE(pasted, copied);
-  ASSERT_TRUE(alerts.empty()) << alerts.front();
+  ASSERT_TRUE(alerts_.empty()) << alerts_.front();
   test::PressKey(Qt::Key_Z, Qt::ControlModifier);
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_NE(alerts[0].find("too many changes"), std::string::npos) << alerts[0];
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_NE(alerts_[0].find("too many changes"), std::string::npos) << alerts_[0];
   EXPECT_NE(NotebookText(), pasted);
   ASSERT_TRUE(CanRedo());
   ChooseMenu(test::kEditMenu, kMenuRedo);
@@ -238,25 +254,10 @@ TEST_F(UndoRedo, RedoBringsBackWhatUndoTookOfAPasteTooLargeForTheJournal) {
 // journalling while the step has room, and Undo warns that it cannot take everything back (it
 // stopped the paste as a fault in the program).
 TEST_F(UndoRedo, APasteOverMoreSelectedRowsThanAStepJournalsGoesThroughAndUndoWarns) {
-  std::vector<std::string> alerts;
-  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
-    alerts.emplace_back(text);
-    return static_cast<int>(IDOK);
-  };
-  const ObjHandle root = gCurDoc->root;
-  ObjHandle head = kNoObj;
-  constexpr int kRows = 130;
-  for (int k = 0; k < kRows; ++k) {
-    const ObjHandle prop = NewAssumption(test::Parse(("x+" + std::to_string(k)).c_str()));
-    AppendProp(prop, root);
-    Hdr(prop).outlineLevel = k == 0 ? 0 : 1;
-    if (k == 0) head = prop;
-  }
-  const ObjHandle last = NewAssumption(test::Parse("y"));
-  AppendProp(last, root);
-  ClearLayoutFlags(root);
-  FrontNotebookWidget()->layOut();
-  Pump();
+  KeepAlerts();
+  // A block of 130 rows, and a row after it.
+  const ObjHandle head = AppendBlock(129, {"y"});
+  const ObjHandle last = ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1);
   const auto selectRow = [](ObjHandle row) {
     QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, test::MiddleOf(ChildAt(row, 0)));
     Pump();
@@ -273,11 +274,11 @@ TEST_F(UndoRedo, APasteOverMoreSelectedRowsThanAStepJournalsGoesThroughAndUndoWa
   ASSERT_GT(2 * SelectionCount(*CurrentSelection()), kUndoCapacity);
   const std::string restored = NotebookText();
   ChooseMenu(test::kEditMenu, kMenuPaste);
-  ASSERT_TRUE(alerts.empty()) << alerts.front();
+  ASSERT_TRUE(alerts_.empty()) << alerts_.front();
   EXPECT_NE(NotebookText(), restored);
   test::PressKey(Qt::Key_Z, Qt::ControlModifier);
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_NE(alerts[0].find("too many changes"), std::string::npos) << alerts[0];
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_NE(alerts_[0].find("too many changes"), std::string::npos) << alerts_[0];
 }
 
 // The first proposition of a type at the top of the front notebook; none when there is none.
