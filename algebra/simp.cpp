@@ -38,7 +38,8 @@ constexpr OpTable<ObjHandle(ObjHandle)> MakeSimpOps() {
   table.Register('{', SimpConditional);
   table.Register(')', SimpEvaluateAt);
   table.Register('j', SimpIntegral);
-  table.Register("l:<=>[\\]cdfmpsx?`r", SimpChildren);
+  table.Register("l:<=>[\\]cdfmsx?`r", SimpChildren);
+  table.Register('p', SimpDerivative);
   table.Register("iv", SimpKeep);
   table.Register('n', SimpNumberText);
   table.Register('\'', SimpUndeclaredName);

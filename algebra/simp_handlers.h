@@ -1,5 +1,5 @@
 // The Simp handlers of parentheses, absolute values, function applications, factorials,
-// indices, adjoints, conditionals, evaluate-at, integrals, numbers as text and names.
+// indices, adjoints, conditionals, evaluate-at, integrals, derivatives, numbers as text and names.
 #pragma once
 
 #include "core/objects.h"
@@ -21,6 +21,7 @@ ObjHandle SimpAdjoint(ObjHandle e);
 ObjHandle SimpConditional(ObjHandle e);
 ObjHandle SimpEvaluateAt(ObjHandle e);
 ObjHandle SimpIntegral(ObjHandle e);
+ObjHandle SimpDerivative(ObjHandle e);
 ObjHandle SimpNumberText(ObjHandle e);
 ObjHandle SimpUndeclaredName(ObjHandle e);
 

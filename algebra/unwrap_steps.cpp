@@ -48,18 +48,11 @@ struct ProductSigns {
   bool noneIsZero = true;
 };
 
-// A derivative written as a fraction, d(u)/dx, holds its operand: it acts on nothing after it.
-bool HoldsItsOperand(ObjHandle factor) {
-  if (TypeOf(factor) != 'p') return false;
-  int32_t kind = WordAfterChildren(factor);
-  return kind == kDerivDOverDx || kind == kDerivPOverPx;
-}
-
 // False when a factor up to k acts on what follows it: such a product cannot be peeled.
 bool ProductSignsOf(ObjHandle product, int k, ProductSigns& signs) {
   for (int i = 0; i < ChildCount(product); ++i) {
     ObjHandle factor = ChildAt(product, i);
-    if (i <= k && Commute(factor) > kClassMatrix && !HoldsItsOperand(factor)) return false;
+    if (i <= k && Commute(factor) > kClassMatrix && !IsFractionDerivative(factor)) return false;
     if (i == k) continue;
     int bits = SignPossibilities(factor);
     if (bits & kSignZero) signs.mayBeZero = true;

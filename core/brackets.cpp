@@ -12,16 +12,18 @@ int32_t WordAfterChildren(ObjHandle obj) {
   return Slot(obj, static_cast<int>(count)).int32;
 }
 
+bool IsFractionDerivative(ObjHandle obj) {
+  if (!obj || TypeOf(obj) != 'p') return false;
+  const int32_t kind = WordAfterChildren(obj);
+  return kind == kDerivDOverDx || kind == kDerivPOverPx;
+}
+
 bool NeedsParens(ObjHandle parent, ObjHandle child) {
   ObjType c = TypeOf(child);
   if (c == 'm') return !parent || (TypeOf(parent) != '(' && TypeOf(parent) != '{');
   if (!parent) return false;
   ObjType p = TypeOf(parent);
-  if (p == 'p') {
-    int32_t kind = WordAfterChildren(parent);
-    if (kind == kDerivDOverDx || kind == kDerivPOverPx)
-      return ChildCount(child) > 1 || c == '?' || c == '(';
-  }
+  if (IsFractionDerivative(parent)) return ChildCount(child) > 1 || c == '?' || c == '(';
   if (c == '(') return true;
   if (IsStructuralType(p)) return false;
   if (std::strchr("ps){/|%$", p) != nullptr) return false;

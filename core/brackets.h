@@ -19,6 +19,10 @@ constexpr int32_t kDerivPOverPx = 'v';
 // when the record has no room for one.
 int32_t WordAfterChildren(ObjHandle obj);
 
+// Whether obj is a derivative written as a fraction, d(u)/dx or the partial form, which holds its
+// operand u as child 1 (child 0 is the variable) and acts on nothing after it.
+bool IsFractionDerivative(ObjHandle obj);
+
 // Whether child is bracketed inside parent (null for none). Decided by the first rule that
 // applies: a matrix always, except directly inside '(' or a conditional; nothing without a
 // parent; inside a fraction-style derivative, a child of several children, '?' or '('; a '('

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <locale>
 #include <regex>
 #include <sstream>
@@ -449,6 +450,62 @@ TEST_F(ComputeCommands, CalculateGivesTheDerivativeToTheDigitsItShows) {
       EXPECT_LE(std::fabs(shown - c.exact), last / 2);
     }
   }
+}
+
+// A derivative written as a fraction, d(u)/dx or the partial form, typed alone and calculated
+// while its variable has no value: the derivative itself, taken symbolically, is the conclusion
+// and is selected. A derivative the rules cannot take (of an undeclared function) stays, and no
+// conclusion is made. Calculated inside an equation, only the selected derivative changes.
+TEST_F(ComputeCommands, CalculateTakesAFractionDerivativeWhoseVariableHasNoValue) {
+  const struct {
+    const char* form;
+    const char* operand;
+    const char* derivative;  // the conclusion's right side; null when nothing is concluded
+  } cases[] = {
+      {"DOverDx(", "x^3", "3*x^2"},
+      {"DOverDx(", "sin(x)", "cos(x)"},
+      {"POverPx(", "x^2*y", "x^2*pd(x,y)+2*x*y"},  // y depends on x: dy/dx stays
+      {"DOverDx(", "DOverDx(x\tx^3", "6*x"},     // the second derivative
+      {"DOverDx(", "f(x)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operand);
+    ASSERT_TRUE(ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+    TypeText(c.form);
+    TypeText("x");
+    test::PressKey(Qt::Key_Tab);
+    for (const char* part = c.operand; *part;) {
+      const char* tab = std::strchr(part, '\t');
+      TypeText(std::string(part, tab ? tab : part + std::strlen(part)).c_str());
+      if (!tab) break;
+      test::PressKey(Qt::Key_Tab);
+      part = tab + 1;
+    }
+    test::SelectStatement();
+    ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    messages_.clear();
+    const Statements texts = StatementTexts();
+    ASSERT_EQ(texts.size(), c.derivative ? 2u : 1u);
+    if (!c.derivative) continue;
+    EXPECT_EQ(texts[1], texts[0] + "=" + c.derivative);
+    ASSERT_EQ(SelectionCount(*CurrentSelection()), 1);
+    EXPECT_EQ(Text(CurrentSelection()->entries[0].obj), c.derivative);
+  }
+  // The derivative as the right side of an equation, selected alone.
+  ASSERT_TRUE(ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+  TypeText("y=DOverDx(x");
+  test::PressKey(Qt::Key_Tab);
+  TypeText("x^3");
+  const ObjHandle derivative = ChildAt(ChildAt(NthProp('A', 0), 0), 1);
+  ASSERT_EQ(TypeOf(derivative), 'p');
+  const QRect box = test::ClientBoxOf(derivative);
+  test::DragThrough(test::NotebookClient(), QPoint(box.left() + 1, box.center().y()),
+                    {QPoint(box.right() - 1, box.center().y())});
+  ASSERT_EQ(CurrentSelection()->entries[0].obj, derivative);
+  ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+  EXPECT_EQ(StatementTexts(), (Statements{"y=pd(x,x^3)", "y=3*x^2"}));
+  EXPECT_EQ(Text(CurrentSelection()->entries[0].obj), "3*x^2");
 }
 
 // Each macro says what it needs when the selection is not that, and changes nothing.
