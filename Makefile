@@ -73,15 +73,21 @@ bench: configure-release
 X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/shell_windows_test \
   shell/windows/shell_notebook_pane_test shell/app/shell_notebook_mouse_test shell/ui/shell_ui_test \
   shell/app/shell_end_to_end_test shell/app/shell_menu_walk_test shell/app/shell_compute_commands_test \
-  shell/app/shell_idle_and_status_test ole/ole_exchange_test shell/app/shell_get_info_test \
-  shell/app/shell_about_dialogs_test shell/app/shell_password_dialogs_test \
-  shell/app/shell_notebook_prefs_dialogs_test shell/app/shell_starter_library_test
+  shell/app/shell_idle_and_status_test ole/ole_exchange_test
 X11_TESTS += shell/app/shell_limit_macros_test
 X11_TESTS += shell/app/shell_help_pages_test
 X11_TESTS += shell/app/shell_developer_mode_test
 X11_TESTS += shell/app/shell_palette_legends_test
-# Where stacking and focus matter, the tests run again with a window manager (openbox) on the server.
-X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_test \
+# Where stacking and focus matter, the tests run with a window manager (openbox) on the server
+# (only there: a test this run covers does not run on a server without one too). The longest
+# come first, so that the servers finish together.
+# The guided lessons: each step's result on the screen during its pause, Enter on every step dialog.
+X11_WM_TESTS = shell/app/shell_guided_lessons_test
+# A person's first week: functions defined, graphed and evaluated, the palette's cells dragged to.
+X11_WM_TESTS += shell/app/shell_first_week_test
+# A new notebook from the shipped template, its topics opened by double clicks on their icons.
+X11_WM_TESTS += shell/app/shell_new_notebook_test
+X11_WM_TESTS += shell/app/shell_modal_dialog_test shell/app/shell_palette_window_test \
   shell/app/shell_preference_dialogs_test
 X11_WM_TESTS += shell/app/shell_direct_manipulation_test
 X11_WM_TESTS += shell/app/shell_reveal_selection_test shell/app/shell_ten_minutes_test
@@ -102,24 +108,18 @@ X11_WM_TESTS += shell/app/shell_first_hour_test
 X11_WM_TESTS += shell/app/shell_menus_and_dialogs_test
 # The rows' icons on screen and on paper, and a real double click on one.
 X11_WM_TESTS += shell/app/shell_row_icons_test
-# A new notebook from the shipped template, its topics opened by double clicks on their icons.
-X11_WM_TESTS += shell/app/shell_new_notebook_test
-# The guided lessons: each step's result on the screen during its pause, Enter on every step dialog.
-X11_WM_TESTS += shell/app/shell_guided_lessons_test
 # What the screen shows: smooth text, the menu bar's titles uncovered, list rows in view.
 X11_WM_TESTS += shell/app/shell_screen_look_test
 # An expression dragged out of the program and dropped, by the real pointer, on another program.
 X11_WM_TESTS += shell/app/shell_drag_source_test
-# A person's first week: functions defined, graphed and evaluated, the palette's cells dragged to.
-X11_WM_TESTS += shell/app/shell_first_week_test
 # Notebook tips under the real pointer resting on a formula.
 X11_WM_TESTS += shell/app/shell_notebook_tips_test
 # The programs run side by side, each on a server of its own (tools/run-x11-tests.sh).
 X11_ENVIRONMENT = QT_QPA_PLATFORM=xcb LC_ALL=C \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0
 test-x11: build
-	@cd $(BUILD)/tests && $(X11_ENVIRONMENT) $(CURDIR)/tools/run-x11-tests.sh $(X11_TESTS)
-	@cd $(BUILD)/tests && $(X11_ENVIRONMENT) $(CURDIR)/tools/run-x11-tests.sh --window-manager $(X11_WM_TESTS)
+	@cd $(BUILD)/tests && $(X11_ENVIRONMENT) $(CURDIR)/tools/run-x11-tests.sh $(X11_TESTS) \
+	  --window-manager $(X11_WM_TESTS)
 
 clean:
 	@rm -rf $(BUILD) $(RELEASE_BUILD)
