@@ -26,10 +26,10 @@ void EncodeObj(ObjHandle obj);
 // pass.
 void EncodeNotebook(ObjHandle root, bool full);
 // Full encodes until binding names declares nothing new (at most kMaxEncodePasses, polling for
-// an interrupt between passes); then, unless a conclusion is being recomputed, names declared
-// twice are shown (alert 681, both declarations selected) and a declaration whose name is no
-// name raises 682. With a name declared twice the passes leave typed brackets and number texts
-// as they are, and the answer is false.
+// an interrupt between passes); then, unless a conclusion is being recomputed or the report is
+// off (DuplicateReportsOff), names declared twice are shown (alert 681, both declarations
+// selected) and a declaration whose name is no name raises 682. With a name declared twice the
+// passes leave typed brackets and number texts as they are, and the answer is false.
 bool ReEncodeAll(ObjHandle root);
 // While it lives, ReEncodeAll reports no name declared twice: a graph's drawing switches the
 // report off around its own encode (it is no command of the person's, and the next command
