@@ -529,7 +529,10 @@ bool ReEncodeAll(ObjHandle root) {
   return !declaredTwice;
 }
 
-void SetReportDuplicates(bool on) { gEncode.reportDuplicates = on; }
+DuplicateReportsOff::DuplicateReportsOff() : saved_(gEncode.reportDuplicates) {
+  gEncode.reportDuplicates = false;
+}
+DuplicateReportsOff::~DuplicateReportsOff() { gEncode.reportDuplicates = saved_; }
 
 bool ReEncodeIfDirty() {
   ObjHandle root = CurrentRoot();

@@ -26,14 +26,24 @@ void EncodeObj(ObjHandle obj);
 // pass.
 void EncodeNotebook(ObjHandle root, bool full);
 // Full encodes until binding names declares nothing new (at most kMaxEncodePasses, polling for
-// an interrupt between passes); then, unless a conclusion is being recomputed, names declared
-// twice are shown (alert 681, both declarations selected) and a declaration whose name is no
-// name raises 682. With a name declared twice the passes leave typed brackets and number texts
-// as they are, and the answer is false.
+// an interrupt between passes); then, unless a conclusion is being recomputed or the report is
+// off (DuplicateReportsOff), names declared twice are shown (alert 681, both declarations
+// selected) and a declaration whose name is no name raises 682. With a name declared twice the
+// passes leave typed brackets and number texts as they are, and the answer is false.
 bool ReEncodeAll(ObjHandle root);
-// Whether ReEncodeAll reports names declared twice (on at start; picture rendering switches it
-// off around its own encode).
-void SetReportDuplicates(bool on);
+// While it lives, ReEncodeAll reports no name declared twice: a graph's drawing switches the
+// report off around its own encode (it is no command of the person's, and the next command
+// reports them), also when a failure ends the encode.
+class DuplicateReportsOff {
+ public:
+  DuplicateReportsOff();
+  ~DuplicateReportsOff();
+  DuplicateReportsOff(const DuplicateReportsOff&) = delete;
+  DuplicateReportsOff& operator=(const DuplicateReportsOff&) = delete;
+
+ private:
+  bool saved_;
+};
 // Before a computation: a full re-encode when declarations changed, else an expression pass
 // when anything changed; both flags are cleared. False when the re-encode showed a name
 // declared twice.

@@ -243,9 +243,12 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
       // graph is drawn into the port it was given, labels and all. A drawing is no command of the
       // person's: it asks nothing about a name still being typed, and the next computation asks;
       // nor does it rewrite what was typed (brackets, numbers), which the undo journal's steps
-      // know as typed.
+      // know as typed. Nor does it report a name declared twice: the command that declared it did,
+      // and a report at every drawing would alert, select and lay out the declarations again
+      // (each laid out again measures the whole notebook) every time the graph is drawn.
       LayoutContextScope encoding;
       DeclarationHold noQuestions;
+      DuplicateReportsOff reportedByCommands;
       TypedFormsHold asTyped;
       if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
     }

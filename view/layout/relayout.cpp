@@ -89,7 +89,11 @@ void SetPanePortSource(PanePortSource source) { gPanePorts = source; }
 
 oGr* PanePort(NotebookView* view) { return gPanePorts != nullptr ? gPanePorts(view) : nullptr; }
 
-void InvalObj(ObjHandle obj) {
+namespace {
+
+// Invalidates obj's box in every view of the current document; whether obj is a name
+// declaration or inside one (the caller re-sizes the whole notebook).
+bool InvalBoxOf(ObjHandle obj) {
   ClearDrawn(obj);
   UncacheRowsUp(obj);
   NotebookDoc* doc = gCurDoc;
@@ -103,13 +107,22 @@ void InvalObj(ObjHandle obj) {
       if (box.right > box.left && box.bottom > box.top) InvalidatePane(doc->views[i], &box);
     }
   }
-  for (ObjHandle o = obj; o; o = ParentOf(o)) {
-    if (TypeOf(o) == 'V') {
-      ResizeAll(doc);
-      View().RebuildNamePalette();
-      return;
-    }
-  }
+  for (ObjHandle o = obj; o; o = ParentOf(o))
+    if (TypeOf(o) == 'V') return true;
+  return false;
+}
+
+// A changed declaration changes how every use of its name is measured, and the names the
+// palette lists.
+void ResizeForDeclarations() {
+  ResizeAll(gCurDoc);
+  View().RebuildNamePalette();
+}
+
+}  // namespace
+
+void InvalObj(ObjHandle obj) {
+  if (InvalBoxOf(obj)) ResizeForDeclarations();
 }
 
 void ReLayoutObj(ObjHandle obj) { ReLayoutObjs(&obj, 1); }
@@ -118,10 +131,12 @@ void ReLayoutObjs(const ObjHandle* objs, size_t count) {
   // Every chain keeps its boxes from before the measuring, which all chains share.
   std::vector<std::vector<ChainEntry>> chains;
   bool tooDeep = false;
+  // However many declarations changed, the notebook is re-sized once.
+  bool declarations = false;
   for (size_t i = 0; i < count; ++i) {
     const ObjHandle obj = objs[i];
     if (!obj) continue;
-    InvalObj(obj);
+    declarations = InvalBoxOf(obj) || declarations;
     const ObjHandle parent = ParentOf(obj);
     if (parent && TypeOf(parent) == 'N' && IndexInParent(obj) == 1) continue;
     std::vector<ChainEntry>& chain = chains.emplace_back();
@@ -131,6 +146,7 @@ void ReLayoutObjs(const ObjHandle* objs, size_t count) {
     }
     tooDeep = tooDeep || chain.size() == kMaxRelayoutChain;
   }
+  if (declarations) ResizeForDeclarations();
   NotebookDoc* doc = gCurDoc;
   oMeasurePort* port = Layout().layoutPort;
   if (chains.empty() || port == nullptr || doc == nullptr) return;

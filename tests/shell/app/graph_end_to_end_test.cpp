@@ -46,6 +46,7 @@
 #include "core/current_document.h"
 #include "core/graph_records.h"
 #include "core/input_streams.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_settings.h"
@@ -3009,6 +3010,62 @@ TEST_F(GraphEndToEnd, ANewGraphsBoundNamesStandFoldedUnderGraphBuildingBlocks) {
     }
     CloseUnsavedAndQuit();
   }
+}
+
+
+// Idle passes, the idle timer's period apart; how many of them drew the graph again (each
+// drawing caches a new picture).
+int DrawingsOver(ObjHandle graph, int passes) {
+  int drawings = 0;
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  for (int k = 0; k < passes; ++k) {
+    QTest::qWait(static_cast<int>(kIdleTimerMs) + 20);
+    Pump();
+    const BitmapPort* now = GetCachedPict(KeyOf(graph));
+    drawings += now != shown;
+    shown = now;
+  }
+  return drawings;
+}
+
+// A declaration row copied and pasted below the graph of y = x^2 + 1 declares x twice: the paste
+// says so once. Drawing the graph again (the paste changed the notebook) says nothing more and
+// leaves the selection alone, and the graph then keeps its picture through the idle passes.
+TEST_F(GraphEndToEnd, ANameDeclaredTwiceIsReportedOnceNotAtEveryDrawing) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ASSERT_TRUE(TypeAndSelect("y=x^2+1"));
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  const ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  EXPECT_EQ(DrawingsOver(graph, 5), 0);
+
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.emplace_back(text != nullptr ? text : "");
+    return static_cast<int>(IDOK);
+  };
+  ClearSelection();
+  Select_Nowin(FindDeclByName(gCurDoc->root, "x"), kRangeWhole);
+  ChooseMenu(kEditMenu, kMenuCopy);
+  const ObjHandle last = ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(40, ClientRect(last).bottom() + 20));
+  Pump();
+  ChooseMenu(kEditMenu, kMenuPaste);
+  Pump();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("declared twice"), std::string::npos) << alerts[0];
+  const Selection selected = gCurDoc->selection;
+
+  EXPECT_GE(DrawingsOver(graph, 10), 1);
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(SelectionCount(gCurDoc->selection), SelectionCount(selected));
+  EXPECT_EQ(gCurDoc->selection.entries[0].obj, selected.entries[0].obj);
+  EXPECT_NE(GetCachedPict(KeyOf(graph)), nullptr);
+  EXPECT_EQ(DrawingsOver(graph, 10), 0);
+  FailOnAlerts();
+  CloseUnsavedAndQuit();
 }
 
 }  // namespace

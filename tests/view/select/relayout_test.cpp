@@ -8,6 +8,7 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
@@ -167,6 +168,25 @@ TEST_F(RelayoutTest, ReportedChangesAreLaidOutTogetherInTheViewsPass) {
   for (const Invalidation& i : gInvalidated) toRightEdge |= !i.all && i.zone.right >= 500;
   EXPECT_TRUE(toRightEdge);       // the wider row
   EXPECT_TRUE(ReachedPaneBottom());  // and the taller one
+}
+
+// Declarations reported changed together (an encode exposing names declared twice) change how
+// every use of their names is measured: the view's pass measures the whole notebook once for
+// them all, not once for each.
+TEST_F(RelayoutTest, ChangedDeclarationsResizeTheNotebookOnceAPass) {
+  std::vector<ObjHandle> declarations;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    declarations.push_back(NewDeclaration(NewName(name), kKindVariable));
+    AppendProp(declarations.back(), Root());
+  }
+  ObjHandle use = Row(NewName("a"));
+  LayOut();
+  for (ObjHandle declaration : declarations) Changes().Relayout(declaration);
+  ApplyReportedChanges();
+  int whole = 0;
+  for (const Invalidation& i : gInvalidated) whole += i.all;
+  EXPECT_EQ(whole, 1);
+  EXPECT_TRUE(Hdr(ChildAt(use, 0)).flags & kObjSizeValid);  // measured again, with the rest
 }
 
 TEST_F(RelayoutTest, WithoutAViewChangesOnlyLoseTheirSizes) {
