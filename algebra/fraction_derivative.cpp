@@ -25,8 +25,10 @@ bool IsOperatorWithoutOperand(ObjHandle obj) {
 }
 
 // A product that holds such an operator as a factor becomes the operator over the rest of the
-// product (the operator replaced by 1, simplified): d/dx · y is written dy/dx again.
-ObjHandle AttachOperand(ObjHandle product) {
+// product (the operator replaced by 1, simplified): d/dx · y is written dy/dx again. Any other
+// node is left as it is.
+ObjHandle AttachDerivOperand(ObjHandle product) {
+  if (TypeOf(product) != '*') return product;
   for (int i = 0; i < ChildCount(product); ++i) {
     if (!IsOperatorWithoutOperand(ChildAt(product, i))) continue;
     OwnedObj whole(product);
@@ -39,12 +41,13 @@ ObjHandle AttachOperand(ObjHandle product) {
   return product;
 }
 
-// AttachOperand on every product of the tree, each node before its children.
-ObjHandle AttachOperandsPreorder(ObjHandle e) {
-  OwnedObj node(TypeOf(e) == '*' ? AttachOperand(e) : e);
+// `map` applied to every node of the tree, each node before its children (it takes the node and
+// gives what stands in its place).
+ObjHandle MapTreePreorder(ObjHandle e, ObjHandle (*map)(ObjHandle)) {
+  OwnedObj node(map(e));
   for (int i = FirstChildIndex(node.get()); i < ChildCount(node.get()); ++i) {
     if (!ChildAt(node.get(), i)) continue;
-    SetChildQuietly(node.get(), i, AttachOperandsPreorder(TakeChild(node.get(), i)));
+    SetChildQuietly(node.get(), i, MapTreePreorder(TakeChild(node.get(), i), map));
   }
   return node.release();
 }
@@ -63,7 +66,7 @@ ObjHandle SimpDerivative(ObjHandle e) {
   OwnedObj applied(NewNary('*', 2));
   SetChild(applied.get(), 0, op.release());
   SetChild(applied.get(), 1, operand.release());
-  return AttachOperandsPreorder(Deriv(applied.release()));
+  return MapTreePreorder(Deriv(applied.release()), AttachDerivOperand);
 }
 
 }  // namespace zv
